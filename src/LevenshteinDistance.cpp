@@ -75,36 +75,90 @@ std::uint64_t LevenshteinDistance::Pattern::Mask(char16_t unit) const
     return it != _other.end() && it->first == unit ? it->second : 0;
 }
 
+namespace {
+
+// One column step of the bit-vector algorithm. Bit i of positive (negative) is set when
+// d[i + 1][j] - d[i][j] is +1 (-1); bits above the pattern's length are never read back, since
+// carries and shifts only move upwards.
+struct Column {
+    std::uint64_t Positive { ~std::uint64_t { 0 } };
+    std::uint64_t Negative { 0 };
+    int Score { 0 };
+
+    void Step(std::uint64_t equal, std::uint64_t last)
+    {
+        const std::uint64_t xv = equal | Negative;
+        const std::uint64_t xh = (((equal & Positive) + Positive) ^ Positive) | equal;
+        std::uint64_t horizontalPositive = Negative | ~(xh | Positive);
+        std::uint64_t horizontalNegative = Positive & xh;
+        Score += static_cast<int>((horizontalPositive & last) != 0) - static_cast<int>((horizontalNegative & last) != 0);
+        // Row 0 of the table grows by one per column (d[0][j] = j): shift a +1 in at the bottom.
+        horizontalPositive = (horizontalPositive << 1) | 1;
+        horizontalNegative <<= 1;
+        Positive = horizontalNegative | ~(xv | horizontalPositive);
+        Negative = horizontalPositive & xv;
+    }
+};
+
+} // namespace
+
 int LevenshteinDistance::Pattern::DistanceTo(std::u16string_view text) const
 {
     if (_length == 0) {
         return static_cast<int>(text.size());
     }
-    // Column j of the table as vertical deltas: bit i of positive (negative) is set when
-    // d[i + 1][j] - d[i][j] is +1 (-1). Bits above the pattern's length are never read back:
-    // carries and shifts only move upwards.
-    std::uint64_t positive = ~std::uint64_t { 0 };
-    std::uint64_t negative = 0;
     const std::uint64_t last = std::uint64_t { 1 } << (_length - 1);
-    int score = static_cast<int>(_length);
+    Column column;
+    column.Score = static_cast<int>(_length);
     for (const char16_t unit : text) {
-        const std::uint64_t equal = Mask(unit);
-        const std::uint64_t xv = equal | negative;
-        const std::uint64_t xh = (((equal & positive) + positive) ^ positive) | equal;
-        std::uint64_t horizontalPositive = negative | ~(xh | positive);
-        std::uint64_t horizontalNegative = positive & xh;
-        if (horizontalPositive & last) {
-            ++score;
-        } else if (horizontalNegative & last) {
-            --score;
-        }
-        // Row 0 of the table grows by one per column (d[0][j] = j): shift a +1 in at the bottom.
-        horizontalPositive = (horizontalPositive << 1) | 1;
-        horizontalNegative <<= 1;
-        positive = horizontalNegative | ~(xv | horizontalPositive);
-        negative = horizontalPositive & xv;
+        column.Step(Mask(unit), last);
     }
-    return score;
+    return column.Score;
+}
+
+std::vector<int> LevenshteinDistance::Pattern::WindowDistances(std::u16string_view text) const
+{
+    if (text.size() < _length) {
+        return {};
+    }
+    const std::size_t count = text.size() - _length + 1;
+    std::vector<int> distances(count, 0);
+    if (_length == 0) {
+        return distances;
+    }
+    // Each step depends on the one before, so a single window leaves the processor waiting:
+    // several windows side by side give it independent work.
+    constexpr std::size_t Lanes = 8;
+    const std::uint64_t last = std::uint64_t { 1 } << (_length - 1);
+    // Every unit is looked up once, not once per window that holds it.
+    std::vector<std::uint64_t> masks(text.size());
+    for (std::size_t j = 0; j < text.size(); ++j) {
+        masks[j] = Mask(text[j]);
+    }
+    std::size_t k = 0;
+    for (; k + Lanes <= count; k += Lanes) {
+        Column columns[Lanes];
+        for (Column& column : columns) {
+            column.Score = static_cast<int>(_length);
+        }
+        for (std::size_t j = 0; j < _length; ++j) {
+            for (std::size_t lane = 0; lane < Lanes; ++lane) {
+                columns[lane].Step(masks[k + lane + j], last);
+            }
+        }
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            distances[k + lane] = columns[lane].Score;
+        }
+    }
+    for (; k < count; ++k) {
+        Column column;
+        column.Score = static_cast<int>(_length);
+        for (std::size_t j = 0; j < _length; ++j) {
+            column.Step(masks[k + j], last);
+        }
+        distances[k] = column.Score;
+    }
+    return distances;
 }
 
 } // namespace Algorithms

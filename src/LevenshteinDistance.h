@@ -31,6 +31,9 @@ public:
 
         std::size_t Length() const { return _length; }
         int DistanceTo(std::u16string_view text) const;
+        // The distance to every window of text as long as the pattern, by start position; empty
+        // when text is shorter than the pattern.
+        std::vector<int> WindowDistances(std::u16string_view text) const;
 
     private:
         std::uint64_t Mask(char16_t unit) const;

@@ -105,8 +105,8 @@ double StringComparer::PartialRatio(std::u16string_view s1, std::u16string_view 
     if (path == DistancePath::Fastest && n <= Algorithms::LevenshteinDistance::MaxBitParallelLength) {
         // The shorter side is the same for every window: prepare it once.
         const Algorithms::LevenshteinDistance::Pattern pattern(shorter);
-        for (std::size_t k = 0; k < windows; ++k) {
-            keep(RatioOfDistance(pattern.DistanceTo(longer.substr(k, n)), n, n));
+        for (const int distance : pattern.WindowDistances(longer)) {
+            keep(RatioOfDistance(distance, n, n));
         }
     } else {
         for (std::size_t k = 0; k < windows; ++k) {

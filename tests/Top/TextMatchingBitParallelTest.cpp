@@ -55,6 +55,25 @@ TEST(TextMatchingBitParallel, EqualsTheTableOnRandomTexts)
     }
 }
 
+TEST(TextMatchingBitParallel, WindowDistancesEqualTheTableOnRandomTexts)
+{
+    RandomText random(99u);
+    for (int round = 0; round < 400; ++round) {
+        const std::u16string pattern = random.Make(random.Pick(65));
+        const std::u16string text = random.Make(random.Pick(120));
+        const std::vector<int> distances = LevenshteinDistance::Pattern(pattern).WindowDistances(text);
+        if (text.size() < pattern.size()) {
+            EXPECT_TRUE(distances.empty());
+            continue;
+        }
+        ASSERT_EQ(distances.size(), text.size() - pattern.size() + 1);
+        for (std::size_t k = 0; k < distances.size(); ++k) {
+            ASSERT_EQ(distances[k], LevenshteinDistance::CalculateByTable(pattern, std::u16string_view(text).substr(k, pattern.size())))
+                << "round " << round << " window " << k;
+        }
+    }
+}
+
 TEST(TextMatchingBitParallel, WindowScanEqualsTheTable)
 {
     // A plaque-sized text against a catalogue of names, as the scoring compares them.
@@ -71,10 +90,10 @@ TEST(TextMatchingBitParallel, WindowScanEqualsTheTable)
         for (int edit = 0; edit < name % 5; ++edit) {
             pattern[random.Pick(pattern.size())] = alphabet[random.Pick(alphabet.size())];
         }
-        const LevenshteinDistance::Pattern prepared(pattern);
-        for (std::size_t k = 0; k + pattern.size() <= text.size(); ++k) {
-            const std::u16string_view window = std::u16string_view(text).substr(k, pattern.size());
-            ASSERT_EQ(prepared.DistanceTo(window), LevenshteinDistance::CalculateByTable(pattern, window));
+        const std::vector<int> distances = LevenshteinDistance::Pattern(pattern).WindowDistances(text);
+        ASSERT_EQ(distances.size(), text.size() - pattern.size() + 1);
+        for (std::size_t k = 0; k < distances.size(); ++k) {
+            ASSERT_EQ(distances[k], LevenshteinDistance::CalculateByTable(pattern, std::u16string_view(text).substr(k, pattern.size())));
         }
         EXPECT_EQ(Access::PartialRatio(text, pattern), Access::PartialRatioByTable(text, pattern));
         EXPECT_EQ(Access::PartialRatio(pattern, text), Access::PartialRatioByTable(pattern, text));
