@@ -14,8 +14,8 @@ namespace KelvarraAR {
 namespace {
 
 constexpr UChar32 Replacement = 0xFFFD;
-// ICU counts in 32-bit lengths; longer texts go through in pieces cut between characters.
-constexpr std::size_t MaxPiece = std::numeric_limits<int32_t>::max() / 4;
+// ICU counts in 32-bit lengths; longer texts go through in chunks cut between characters.
+constexpr std::size_t MaxChunk = std::numeric_limits<int32_t>::max() / 4;
 
 } // namespace
 
@@ -23,20 +23,20 @@ std::u16string UnicodeText::FromUtf8(std::string_view text)
 {
     std::u16string out;
     while (!text.empty()) {
-        std::size_t piece = std::min(text.size(), MaxPiece);
+        std::size_t chunk = std::min(text.size(), MaxChunk);
         // Do not cut inside a sequence: back up over up to three continuation bytes.
-        for (int back = 0; piece < text.size() && back < 3 && U8_IS_TRAIL(static_cast<uint8_t>(text[piece])); ++back) {
-            --piece;
+        for (int back = 0; chunk < text.size() && back < 3 && U8_IS_TRAIL(static_cast<uint8_t>(text[chunk])); ++back) {
+            --chunk;
         }
         const std::size_t start = out.size();
         // Each byte gives at most one UTF-16 unit.
-        out.resize(start + piece);
+        out.resize(start + chunk);
         int32_t length = 0;
         UErrorCode error = U_ZERO_ERROR;
-        u_strFromUTF8WithSub(out.data() + start, static_cast<int32_t>(piece), &length, text.data(),
-            static_cast<int32_t>(piece), Replacement, nullptr, &error);
+        u_strFromUTF8WithSub(out.data() + start, static_cast<int32_t>(chunk), &length, text.data(),
+            static_cast<int32_t>(chunk), Replacement, nullptr, &error);
         out.resize(U_FAILURE(error) ? start : start + static_cast<std::size_t>(length));
-        text.remove_prefix(piece);
+        text.remove_prefix(chunk);
     }
     return out;
 }
@@ -45,19 +45,19 @@ std::string UnicodeText::ToUtf8(std::u16string_view text)
 {
     std::string out;
     while (!text.empty()) {
-        std::size_t piece = std::min(text.size(), MaxPiece);
-        if (piece < text.size() && U16_IS_TRAIL(text[piece])) {
-            --piece;
+        std::size_t chunk = std::min(text.size(), MaxChunk);
+        if (chunk < text.size() && U16_IS_TRAIL(text[chunk])) {
+            --chunk;
         }
         const std::size_t start = out.size();
         // Each unit gives at most three bytes (a pair gives four for its two units).
-        out.resize(start + piece * 3);
+        out.resize(start + chunk * 3);
         int32_t length = 0;
         UErrorCode error = U_ZERO_ERROR;
-        u_strToUTF8WithSub(out.data() + start, static_cast<int32_t>(piece * 3), &length, text.data(),
-            static_cast<int32_t>(piece), Replacement, nullptr, &error);
+        u_strToUTF8WithSub(out.data() + start, static_cast<int32_t>(chunk * 3), &length, text.data(),
+            static_cast<int32_t>(chunk), Replacement, nullptr, &error);
         out.resize(U_FAILURE(error) ? start : start + static_cast<std::size_t>(length));
-        text.remove_prefix(piece);
+        text.remove_prefix(chunk);
     }
     return out;
 }
