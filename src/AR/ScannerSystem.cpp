@@ -69,7 +69,9 @@ std::vector<std::u16string> ScannerSystem::Tokenize(std::u16string_view text)
 void ScannerSystem::BuildTokenWeights()
 {
     const auto stories = CatalogueStories();
-    _tokenStoryCount = std::max<int>(1, static_cast<int>(stories.size()));
+    // An empty entry is an authoring fault, not a story: it neither counts nor scores.
+    const auto storyCount = std::count_if(stories.begin(), stories.end(), [](const auto& story) { return story != nullptr; });
+    _tokenStoryCount = std::max<int>(1, static_cast<int>(storyCount));
     _tokenDocFreq.clear();
     _vocab.clear();
     for (const auto& story : stories) {

@@ -180,7 +180,7 @@ TEST_F(StoryScoring, AnEmptyCatalogueEntryIsSkipped)
 {
     _manager->Stories.insert(_manager->Stories.begin() + 1, nullptr);
     Access::BuildTokenWeights(_scanner);
-    EXPECT_EQ(Access::TokenStoryCount(_scanner), 4);
+    EXPECT_EQ(Access::TokenStoryCount(_scanner), 3);
     EXPECT_EQ(Score("OLD MILL").size(), 3u);
 }
 
