@@ -1,0 +1,39 @@
+#pragma once
+
+#include "AR/ScannerSystem.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace KelvarraAR {
+
+// The scanner's private members, for tests.
+class ScannerSystemTestAccess {
+public:
+    using StoryScore = ScannerSystem::StoryScore;
+
+    static std::vector<std::u16string> Tokenize(std::u16string_view text) { return ScannerSystem::Tokenize(text); }
+    static void BuildTokenWeights(ScannerSystem& scanner) { scanner.BuildTokenWeights(); }
+    static double TokenWeight(const ScannerSystem& scanner, const std::u16string& token) { return scanner.TokenWeight(token); }
+    static double TokenSimilarity(const ScannerSystem& scanner, std::u16string_view a, std::u16string_view b)
+    {
+        return scanner.TokenSimilarity(a, b);
+    }
+    static std::vector<StoryScore> ScoreAllStories(const ScannerSystem& scanner, std::string_view rawText, std::u16string& cleaned)
+    {
+        return scanner.ScoreAllStories(rawText, cleaned);
+    }
+    static void LogScores(const ScannerSystem& scanner, int attempt, const ScannerSystem::OcrJob& job,
+        const ScannerSystem::OcrResult& r, std::u16string_view cleaned, const std::vector<StoryScore>& scores)
+    {
+        scanner.LogScores(attempt, job, r, cleaned, scores);
+    }
+
+    static std::vector<ScannerSystem::Candidate>& Candidates(ScannerSystem& scanner) { return scanner._candidates; }
+    static const std::unordered_map<std::u16string, int>& TokenDocFreq(const ScannerSystem& scanner) { return scanner._tokenDocFreq; }
+    static const std::vector<std::u16string>& Vocab(const ScannerSystem& scanner) { return scanner._vocab; }
+    static int TokenStoryCount(const ScannerSystem& scanner) { return scanner._tokenStoryCount; }
+};
+
+} // namespace KelvarraAR
