@@ -1,6 +1,7 @@
 #include "Platform/UI/Animations.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/UI/Element.h"
 
 #include <exception>
 #include <fmt/format.h>
@@ -39,6 +40,15 @@ void Animations::Update(float deltaSeconds)
         }
     }
     std::erase_if(Running(), [](const auto& animation) { return !animation->IsRunning(); });
+}
+
+void Animations::StopWithin(const Element& subtree)
+{
+    for (const auto& animation : Running()) {
+        if (const auto element = animation->_element.lock(); element && subtree.Contains(*element)) {
+            animation->Stop();
+        }
+    }
 }
 
 std::size_t Animations::RunningCount()

@@ -18,6 +18,8 @@ public:
         const std::shared_ptr<Element>& element, float from, float to, int durationMs, ValueAnimation::Setter setter);
 
     static void Update(float deltaSeconds);
+    // Stops the animations of the subtree's elements; called when it leaves its document.
+    static void StopWithin(const Element& subtree);
 
     static std::size_t RunningCount();
 };

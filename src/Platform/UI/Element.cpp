@@ -1,6 +1,7 @@
 #include "Platform/UI/Element.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/UI/Animations.h"
 #include "Platform/UI/EventBase.h"
 #include "Platform/UI/EventDispatcher.h"
 #include "Platform/UI/GeometryChangedEvent.h"
@@ -61,13 +62,26 @@ bool Element::Attach(std::shared_ptr<Element>& child, std::optional<std::size_t>
         Log::Error(fmt::format("Cannot add the root of a document to '{}'", _name));
         return false;
     }
+    const auto oldDocument = child->Document();
     if (auto oldParent = child->Parent()) {
         oldParent->DetachChild(*child);
     }
     const std::size_t at = std::min(index.value_or(_children.size()), _children.size());
     child->_parent = weak_from_this();
+    const Element& moved = *child;
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+    if (oldDocument && oldDocument != Document()) {
+        LeftDocument(oldDocument, moved);
+    }
     return true;
+}
+
+void Element::LeftDocument(const std::shared_ptr<UIDocument>& document, const Element& subtree)
+{
+    if (document) {
+        document->ReleaseCapturesWithin(subtree);
+        Animations::StopWithin(subtree);
+    }
 }
 
 void Element::DetachChild(const Element& child)
@@ -82,16 +96,20 @@ void Element::DetachChild(const Element& child)
 void Element::RemoveFromHierarchy()
 {
     if (auto parent = Parent()) {
+        const auto document = Document();
         parent->DetachChild(*this);
+        LeftDocument(document, *this);
     }
 }
 
 void Element::Clear()
 {
+    const auto document = Document();
     auto children = std::move(_children);
     _children.clear();
     for (const auto& child : children) {
         child->_parent.reset();
+        LeftDocument(document, *child);
     }
 }
 

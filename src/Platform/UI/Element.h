@@ -191,6 +191,8 @@ private:
     bool Visit(const std::function<bool(const std::shared_ptr<Element>&)>& visit);
     bool Attach(std::shared_ptr<Element>& child, std::optional<std::size_t> index);
     void DetachChild(const Element& child);
+    // Ends what a document holds for a subtree that has just left it.
+    static void LeftDocument(const std::shared_ptr<UIDocument>& document, const Element& subtree);
 
     std::string _name;
     std::weak_ptr<Element> _parent;

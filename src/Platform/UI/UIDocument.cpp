@@ -118,6 +118,14 @@ void UIDocument::ReleasePointer(int pointerId, const Element& element)
     }
 }
 
+void UIDocument::ReleaseCapturesWithin(const Element& subtree)
+{
+    std::erase_if(_captures, [&](const auto& entry) {
+        const auto element = entry.second.lock();
+        return !element || subtree.Contains(*element);
+    });
+}
+
 std::shared_ptr<Element> UIDocument::PointerCaptureElement(int pointerId) const
 {
     const auto it = _captures.find(pointerId);

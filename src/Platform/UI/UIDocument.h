@@ -42,6 +42,8 @@ public:
     void ReleasePointer(int pointerId, const Element& element);
     // The capturing element while it is still in this document, otherwise none.
     std::shared_ptr<Element> PointerCaptureElement(int pointerId) const;
+    // Ends the captures held by the subtree's elements; called when it leaves the document.
+    void ReleaseCapturesWithin(const Element& subtree);
 
 private:
     explicit UIDocument(Vector2 panelSize);

@@ -13,7 +13,8 @@ class Element;
 // One float animated from a start to an end value over a duration, on an element. Made by
 // Animations::Start and advanced by Animations::Update. Each update hands the eased value to the
 // setter; the last update hands it exactly the end value and then raises OnCompleted. It stops
-// without completing when stopped, or when its element is gone or not in a document at an update.
+// without completing when stopped, when its element leaves its document, or when the element is
+// gone or in no document at an update.
 class ValueAnimation {
 public:
     using Setter = std::function<void(Element&, float)>;
