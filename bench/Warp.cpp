@@ -110,7 +110,7 @@ void BM_WarpGrayScalar(benchmark::State& state)
     std::vector<std::uint8_t> dst(static_cast<std::size_t>(DstW) * DstH);
     const KelvarraAR::WarpGrayKernels::Source source { in.Src.data(), in.Src.size(), SrcW, SrcH, SrcW, 1 };
     for (auto _ : state) {
-        KelvarraAR::WarpGrayKernels::Scalar(source, in.H, dst.data(), DstW, DstH, 0, DstH);
+        KelvarraAR::WarpGrayKernels::Scalar(source, in.H, dst.data(), DstW, DstH);
         benchmark::DoNotOptimize(dst.data());
     }
 }

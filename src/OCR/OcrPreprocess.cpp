@@ -124,6 +124,7 @@ void Threshold(std::uint8_t* img, int w, int h, int r, float t)
 
     const float k = 1.0f - t;
 #if KELVARRA_PREPROCESS_AVX2
+    __builtin_cpu_init();
     const bool avx2 = std::is_same_v<Sum, std::uint32_t> && __builtin_cpu_supports("avx2");
 #endif
     for (int y = 0; y < h; ++y) {

@@ -277,7 +277,7 @@ void PlaqueProjection::WarpGray(std::span<const std::uint8_t> src, int srcW, int
         throw std::invalid_argument("WarpGray: the destination is shorter than dstW x dstH");
     }
     const WarpGrayKernels::Source source { src.data(), src.size(), srcW, srcH, rowStride, pixelStride };
-    WarpGrayKernels::Avx2(source, H, dst.data(), dstW, dstH, 0, dstH);
+    WarpGrayKernels::Avx2(source, H, dst.data(), dstW, dstH);
 }
 
 int PlaqueProjection::Clamp(int v, int max)

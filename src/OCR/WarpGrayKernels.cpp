@@ -1,6 +1,5 @@
 #include "OCR/WarpGrayKernels.h"
 
-#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -15,28 +14,41 @@ namespace {
 using Homography = PlaqueProjection::Homography;
 
 // Keeps a mapped coordinate within [-1, max] before it becomes an integer. Any finite value outside
-// samples the same border pixels as before, so only NaN and infinities (a zero denominator) change:
-// NaN goes to -1, the first row or column.
+// samples the same border pixels as the unclamped coordinate would, so only NaN and infinities (a zero
+// denominator) are affected: NaN goes to -1, the first row or column.
 inline float ClampCoordinate(float s, float max)
 {
     s = s > -1.0f ? s : -1.0f;
     return s < max ? s : max;
 }
 
-inline std::uint8_t SamplePixel(const Source& src, const Homography& H, float u, float v, float maxX, float maxY)
+// PlaqueProjection::Clamp, inlined for the per-pixel loop.
+inline int ClampIndex(int v, int max)
+{
+    return v < 0 ? 0 : (v < max ? v : max);
+}
+
+// floor() of a clamped coordinate, without a library call: truncation, one lower for negative fractions.
+inline int Floor(float s)
+{
+    const int t = static_cast<int>(s);
+    return static_cast<float>(t) > s ? t - 1 : t;
+}
+
+[[gnu::always_inline]] inline std::uint8_t SamplePixel(const Source& src, const Homography& H, float u, float v, float maxX, float maxY)
 {
     const float w = H.g * u + H.h * v + 1.0f;
     const float sx = ClampCoordinate((H.c + H.a * u + H.b * v) / w - 0.5f, maxX);
     const float sy = ClampCoordinate((H.f + H.d * u + H.e * v) / w - 0.5f, maxY);
-    const int x0 = static_cast<int>(std::floor(sx));
-    const int y0 = static_cast<int>(std::floor(sy));
+    const int x0 = Floor(sx);
+    const int y0 = Floor(sy);
     const float fx = sx - static_cast<float>(x0);
     const float fy = sy - static_cast<float>(y0);
 
-    const std::ptrdiff_t rowA = static_cast<std::ptrdiff_t>(PlaqueProjection::Clamp(y0, src.Height - 1)) * src.RowStride;
-    const std::ptrdiff_t rowB = static_cast<std::ptrdiff_t>(PlaqueProjection::Clamp(y0 + 1, src.Height - 1)) * src.RowStride;
-    const std::ptrdiff_t colA = static_cast<std::ptrdiff_t>(PlaqueProjection::Clamp(x0, src.Width - 1)) * src.PixelStride;
-    const std::ptrdiff_t colB = static_cast<std::ptrdiff_t>(PlaqueProjection::Clamp(x0 + 1, src.Width - 1)) * src.PixelStride;
+    const std::ptrdiff_t rowA = static_cast<std::ptrdiff_t>(ClampIndex(y0, src.Height - 1)) * src.RowStride;
+    const std::ptrdiff_t rowB = static_cast<std::ptrdiff_t>(ClampIndex(y0 + 1, src.Height - 1)) * src.RowStride;
+    const std::ptrdiff_t colA = static_cast<std::ptrdiff_t>(ClampIndex(x0, src.Width - 1)) * src.PixelStride;
+    const std::ptrdiff_t colB = static_cast<std::ptrdiff_t>(ClampIndex(x0 + 1, src.Width - 1)) * src.PixelStride;
     const int s00 = src.Data[rowA + colA];
     const int s10 = src.Data[rowA + colB];
     const int s01 = src.Data[rowB + colA];
@@ -61,10 +73,10 @@ void ScalarColumns(const Source& src, const Homography& H, std::uint8_t* row, in
 
 } // namespace
 
-void Scalar(const Source& src, const Homography& H, std::uint8_t* dst, int dstW, int dstH, int rowBegin, int rowEnd)
+void Scalar(const Source& src, const Homography& H, std::uint8_t* dst, int dstW, int dstH)
 {
     const float dh = static_cast<float>(dstH);
-    for (int i = rowBegin; i < rowEnd; ++i) {
+    for (int i = 0; i < dstH; ++i) {
         const float v = (static_cast<float>(i) + 0.5f) / dh;
         ScalarColumns(src, H, dst + static_cast<std::ptrdiff_t>(i) * dstW, dstW, v, 0);
     }
@@ -74,6 +86,7 @@ void Scalar(const Source& src, const Homography& H, std::uint8_t* dst, int dstW,
 
 bool HasAvx2()
 {
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
 
@@ -167,20 +180,22 @@ __attribute__((target("avx2"))) void Avx2Row(const Source& src, const Homography
         std::memcpy(row + j, &low, 4);
         std::memcpy(row + j + 4, &high, 4);
     }
+    // The tail runs SSE code: leave no dirty upper halves behind (GCC omits this before the tail call).
+    _mm256_zeroupper();
     ScalarColumns(src, H, row, dstW, v, j);
 }
 
 } // namespace
 
-void Avx2(const Source& src, const Homography& H, std::uint8_t* dst, int dstW, int dstH, int rowBegin, int rowEnd)
+void Avx2(const Source& src, const Homography& H, std::uint8_t* dst, int dstW, int dstH)
 {
     // 32-bit gather indices cover planes below 2 GiB.
     if (!HasAvx2() || src.Size < 4 || src.Size > 0x7FFFFFFFu) {
-        Scalar(src, H, dst, dstW, dstH, rowBegin, rowEnd);
+        Scalar(src, H, dst, dstW, dstH);
         return;
     }
     const float dh = static_cast<float>(dstH);
-    for (int i = rowBegin; i < rowEnd; ++i) {
+    for (int i = 0; i < dstH; ++i) {
         const float v = (static_cast<float>(i) + 0.5f) / dh;
         Avx2Row(src, H, dst + static_cast<std::ptrdiff_t>(i) * dstW, dstW, v);
     }
@@ -193,9 +208,9 @@ bool HasAvx2()
     return false;
 }
 
-void Avx2(const Source& src, const Homography& H, std::uint8_t* dst, int dstW, int dstH, int rowBegin, int rowEnd)
+void Avx2(const Source& src, const Homography& H, std::uint8_t* dst, int dstW, int dstH)
 {
-    Scalar(src, H, dst, dstW, dstH, rowBegin, rowEnd);
+    Scalar(src, H, dst, dstW, dstH);
 }
 
 #endif

@@ -18,11 +18,11 @@ struct Source {
     int PixelStride { 0 };
 };
 
-// Destination rows rowBegin to rowEnd - 1 of the dstW x dstH image.
-void Scalar(const Source& src, const PlaqueProjection::Homography& H, std::uint8_t* dst, int dstW, int dstH, int rowBegin, int rowEnd);
+// Fills the packed dstW x dstH image.
+void Scalar(const Source& src, const PlaqueProjection::Homography& H, std::uint8_t* dst, int dstW, int dstH);
 
 // AVX2 with the scalar loop for row tails; falls back to Scalar where the CPU lacks AVX2.
 bool HasAvx2();
-void Avx2(const Source& src, const PlaqueProjection::Homography& H, std::uint8_t* dst, int dstW, int dstH, int rowBegin, int rowEnd);
+void Avx2(const Source& src, const PlaqueProjection::Homography& H, std::uint8_t* dst, int dstW, int dstH);
 
 } // namespace KelvarraAR::WarpGrayKernels

@@ -177,7 +177,7 @@ TEST_P(BrokenMap, SamplesTheBorder)
         EXPECT_EQ(dst[static_cast<std::size_t>(j)], src.At(c.SrcX, c.SrcY)) << j;
     }
     std::vector<std::uint8_t> scalar(dst.size());
-    Kernels::Scalar(src.Source(), c.H, scalar.data(), c.DstW, 1, 0, 1);
+    Kernels::Scalar(src.Source(), c.H, scalar.data(), c.DstW, 1);
     EXPECT_EQ(scalar, dst);
 }
 
@@ -228,8 +228,8 @@ TEST_P(Kernel, VectorMatchesScalarBitForBit)
         ASSERT_TRUE(Homography::TrySquareToQuad(quad[0], quad[1], quad[2], quad[3], H));
         std::vector<std::uint8_t> scalar(static_cast<std::size_t>(c.DstW) * c.DstH);
         std::vector<std::uint8_t> vector(scalar.size());
-        Kernels::Scalar(src.Source(), H, scalar.data(), c.DstW, c.DstH, 0, c.DstH);
-        Kernels::Avx2(src.Source(), H, vector.data(), c.DstW, c.DstH, 0, c.DstH);
+        Kernels::Scalar(src.Source(), H, scalar.data(), c.DstW, c.DstH);
+        Kernels::Avx2(src.Source(), H, vector.data(), c.DstW, c.DstH);
         ASSERT_EQ(vector, scalar) << "trial " << trial;
         ASSERT_EQ(src.Warp(H, c.DstW, c.DstH), scalar) << "trial " << trial;
     }
