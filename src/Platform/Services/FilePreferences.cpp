@@ -64,7 +64,9 @@ FilePreferences::Value ParseEntry(const std::string& key, const Json& entry)
     if (!entry.is_object() || entry.size() != 1) {
         throw Malformed("the entry '" + key + "' is not one typed value");
     }
-    const auto& [kind, value] = *entry.items().begin();
+    const auto only = entry.begin();
+    const std::string& kind = only.key();
+    const Json& value = only.value();
     if (kind == "int") {
         if (!value.is_number_integer()) {
             throw Malformed("the int entry '" + key + "' is not an integer");
