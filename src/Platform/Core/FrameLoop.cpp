@@ -194,16 +194,16 @@ RoutineHandle FrameLoop::StartRoutine(std::weak_ptr<const void> owner, Routine r
         Log::Warning("[FrameLoop] A routine was started on an owner that is gone; it does not run.");
         return {};
     }
-    return Start([owner] { return !owner.expired(); }, nullptr, std::move(routine));
+    return Start([owner] { return owner.lock(); }, nullptr, std::move(routine));
 }
 
-RoutineHandle FrameLoop::Start(std::function<bool()> ownerAlive, const void* ownerKey, Routine routine)
+RoutineHandle FrameLoop::Start(std::function<std::shared_ptr<const void>()> lockOwner, const void* ownerKey, Routine routine)
 {
     if (!routine._handle) {
         return {};
     }
     auto state = std::make_shared<Detail::RoutineState>();
-    state->OwnerAlive = std::move(ownerAlive);
+    state->LockOwner = std::move(lockOwner);
     state->OwnerKey = ownerKey;
     state->Root = routine.Release(*state);
     state->Leaf = state->Root;
@@ -231,7 +231,7 @@ void FrameLoop::ResumeRoutines()
         if (routine->Finished) {
             continue;
         }
-        if (routine->OwnerAlive && !routine->OwnerAlive()) {
+        if (routine->LockOwner && !routine->LockOwner()) {
             routine->Stop();
             continue;
         }

@@ -76,7 +76,7 @@ private:
     void MarkForDestroy(const std::shared_ptr<GameObject>& object);
     void DestroyNow(const std::shared_ptr<GameObject>& object);
     void DestroyMarked();
-    RoutineHandle Start(std::function<bool()> ownerAlive, const void* ownerKey, Routine routine);
+    RoutineHandle Start(std::function<std::shared_ptr<const void>()> lockOwner, const void* ownerKey, Routine routine);
     void StopRoutinesOf(const void* ownerKey);
     void ResumeRoutines();
 

@@ -50,6 +50,8 @@ void RoutineState::Resume()
     if (Finished || Executing || !Leaf) {
         return;
     }
+    // A step that destroys its own owner must not free it under its feet.
+    const std::shared_ptr<const void> owner = LockOwner ? LockOwner() : nullptr;
     Waiting = Wait::None;
     Executing = true;
     std::exchange(Leaf, {}).resume();

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace Platform::Detail {
 
@@ -18,7 +19,8 @@ struct RoutineState {
 
     std::coroutine_handle<> Root;
     std::coroutine_handle<> Leaf;
-    std::function<bool()> OwnerAlive;
+    // The owner while it lives (held for the length of each step), none once it is gone.
+    std::function<std::shared_ptr<const void>()> LockOwner;
     const void* OwnerKey { nullptr };
 
     Wait Waiting { Wait::None };

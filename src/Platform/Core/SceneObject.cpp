@@ -16,9 +16,9 @@ RoutineHandle SceneObject::StartRoutine(Routine routine)
     }
     std::weak_ptr<SceneObject> self = weak_from_this();
     return FrameLoop::Instance().Start(
-        [self] {
-            const auto owner = self.lock();
-            return owner && !owner->_destroyed;
+        [self]() -> std::shared_ptr<const void> {
+            auto owner = self.lock();
+            return owner && !owner->_destroyed ? owner : nullptr;
         },
         this, std::move(routine));
 }

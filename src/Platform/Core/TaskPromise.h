@@ -19,7 +19,8 @@ namespace Detail {
 // an object reachable through weak_from_this(), a test that this owner still lives.
 struct TaskPromiseBase {
     std::shared_ptr<TaskStateBase> BaseState;
-    std::function<bool()> OwnerAlive;
+    // The owner while it lives, none once it is gone; empty for a task without an owner.
+    std::function<std::shared_ptr<const void>()> LockOwner;
 
     // Set while the frame loop is reset: every waiting task is dropped rather than resumed.
     static inline bool AbandonAll { false };
@@ -33,12 +34,12 @@ struct TaskPromiseBase {
                 return;
             }
             if constexpr (requires { weak.lock()->IsDestroyed(); }) {
-                OwnerAlive = [weak] {
-                    const auto owner = weak.lock();
-                    return owner && !owner->IsDestroyed();
+                LockOwner = [weak]() -> std::shared_ptr<const void> {
+                    auto owner = weak.lock();
+                    return owner && !owner->IsDestroyed() ? owner : nullptr;
                 };
             } else {
-                OwnerAlive = [weak] { return !weak.expired(); };
+                LockOwner = [weak]() -> std::shared_ptr<const void> { return weak.lock(); };
             }
         }
     }
@@ -53,12 +54,15 @@ struct TaskPromiseBase {
         state->Fail(std::make_exception_ptr(OperationCanceled("The task's owner is gone.")));
     }
 
-    // Every later resumption of a task goes through here: a task whose owner is gone does nothing.
+    // Every later resumption of a task goes through here: a task whose owner is gone does nothing,
+    // and the owner is held for the length of the step (the step may end the frame, promise too).
     template <typename Promise>
     static void ResumeOrAbandon(std::coroutine_handle<Promise> handle)
     {
         const TaskPromiseBase& promise = handle.promise();
-        if (AbandonAll || (promise.OwnerAlive && !promise.OwnerAlive())) {
+        const bool hasOwner = static_cast<bool>(promise.LockOwner);
+        const std::shared_ptr<const void> owner = hasOwner ? promise.LockOwner() : nullptr;
+        if (AbandonAll || (hasOwner && !owner)) {
             Abandon(handle);
             return;
         }

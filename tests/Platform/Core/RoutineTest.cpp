@@ -81,6 +81,19 @@ public:
     }
 };
 
+class SelfDestroyer : public Platform::SceneObject {
+public:
+    std::shared_ptr<int> Steps { std::make_shared<int>(0) };
+    Routine Run()
+    {
+        co_await NextFrame {};
+        Holder()->DestroyImmediate();
+        ++*Steps;
+        co_await NextFrame {};
+        ++*Steps;
+    }
+};
+
 class Routines : public Testing::LoopFixture {
 protected:
     std::shared_ptr<Host> MakeHost() { return Platform::GameObject::Create("host")->AddComponent<Host>(); }
@@ -160,6 +173,18 @@ TEST_F(Routines, RoutinesOfADestroyedOwnerStop)
     Steps(2);
     EXPECT_EQ(host->Journal, (std::vector<std::string> { "start@0", "frame@1", "frame@2" }));
     EXPECT_FALSE(host->StartRoutine(host->Frames(1)).IsRunning());
+}
+
+TEST_F(Routines, AStepThatDestroysItsOwnFinishesSafelyAndEndsTheRoutine)
+{
+    auto destroyer = Platform::GameObject::Create("destroyer")->AddComponent<SelfDestroyer>();
+    const auto steps = destroyer->Steps;
+    std::weak_ptr<SelfDestroyer> weak = destroyer;
+    destroyer->StartRoutine(destroyer->Run());
+    destroyer.reset();
+    Steps(3);
+    EXPECT_EQ(*steps, 1);
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(Routines, RoutinesOnAnyOwnerStopWhenItIsGone)
