@@ -41,7 +41,6 @@ public:
 
     // Runs one frame.
     void Step();
-    bool IsInFrame() const { return _inFrame; }
 
     Event<> OnFrameBegin;
     Event<> OnFrameEnd;
@@ -60,8 +59,9 @@ public:
     std::size_t RunningRoutineCount() const;
 
     // For tests: destroys every object (their destruction runs), stops every routine, drops every
-    // waiting task and queued action, clears the frame events and starts time afresh. The calling
-    // thread becomes the main thread.
+    // waiting task (no more of its body runs), runs the queued actions once more with every task
+    // resumption among them turned into a drop, clears the frame events and starts time afresh.
+    // The calling thread becomes the main thread.
     void Reset();
 
 private:

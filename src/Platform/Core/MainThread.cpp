@@ -71,21 +71,4 @@ std::size_t MainThread::Drain()
     return batch.size();
 }
 
-void MainThread::Clear()
-{
-    Queue& queue = TheQueue();
-    std::deque<std::function<void()>> dropped;
-    {
-        std::lock_guard lock(queue.Mutex);
-        dropped.swap(queue.Actions);
-    }
-}
-
-std::size_t MainThread::PendingCount()
-{
-    Queue& queue = TheQueue();
-    std::lock_guard lock(queue.Mutex);
-    return queue.Actions.size();
-}
-
 } // namespace Platform

@@ -18,9 +18,6 @@ public:
     static void SetCurrentThreadAsMain();
     // Runs the actions posted so far; returns how many ran.
     static std::size_t Drain();
-    // Drops every waiting action.
-    static void Clear();
-    static std::size_t PendingCount();
 };
 
 } // namespace Platform

@@ -64,11 +64,4 @@ void TimerQueue::AbandonAll()
     }
 }
 
-std::size_t TimerQueue::PendingCount()
-{
-    Timers& timers = TheTimers();
-    DropEnded(timers);
-    return timers.Waiting.size();
-}
-
 } // namespace Platform::Detail

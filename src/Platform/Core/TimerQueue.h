@@ -16,7 +16,6 @@ public:
     static void FireDue(double now);
     // Drops every waiting task (the frame loop's reset).
     static void AbandonAll();
-    static std::size_t PendingCount();
 };
 
 } // namespace Platform::Detail

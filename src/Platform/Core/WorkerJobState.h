@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Core/MainThread.h"
+
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -54,8 +56,6 @@ private:
 };
 
 } // namespace Platform::Detail
-
-#include "Platform/Core/MainThread.h"
 
 template <typename T>
 void Platform::Detail::WorkerJobState<T>::End()
