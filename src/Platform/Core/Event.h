@@ -99,6 +99,9 @@ public:
         }
     }
 
+    // Drops every subscription; their tokens then unsubscribe nothing.
+    void Clear() { _state->Handlers = std::make_shared<const std::vector<Entry>>(); }
+
     std::size_t Count() const { return _state->Handlers->size(); }
     bool Empty() const { return _state->Handlers->empty(); }
 
