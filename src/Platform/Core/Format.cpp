@@ -172,20 +172,20 @@ std::string FormatDate(const LocalTime& time, std::string_view pattern)
 }
 
 template <typename Integer>
-std::string FormatInteger(Integer value, std::string_view spec)
+std::string FormatInteger(Integer value, std::string_view specifier)
 {
-    if (!spec.empty() && (spec[0] == 'D' || spec[0] == 'd')) {
+    if (!specifier.empty() && (specifier[0] == 'D' || specifier[0] == 'd')) {
         int width = 0;
-        std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
+        std::from_chars(specifier.data() + 1, specifier.data() + specifier.size(), width);
         if (value < 0) {
             return fmt::format("-{:0{}}", -static_cast<long long>(value), width);
         }
         return fmt::format("{:0{}}", value, width);
     }
-    if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f')) {
+    if (!specifier.empty() && (specifier[0] == 'F' || specifier[0] == 'f')) {
         int decimals = 2;
-        if (spec.size() > 1) {
-            std::from_chars(spec.data() + 1, spec.data() + spec.size(), decimals);
+        if (specifier.size() > 1) {
+            std::from_chars(specifier.data() + 1, specifier.data() + specifier.size(), decimals);
         }
         return fmt::format("{}", value) + (decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '0') : "");
     }
@@ -193,19 +193,19 @@ std::string FormatInteger(Integer value, std::string_view spec)
 }
 
 template <typename Real>
-std::string FormatReal(Real value, std::string_view spec)
+std::string FormatReal(Real value, std::string_view specifier)
 {
-    if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f')) {
+    if (!specifier.empty() && (specifier[0] == 'F' || specifier[0] == 'f')) {
         int decimals = 2;
-        if (spec.size() > 1) {
-            std::from_chars(spec.data() + 1, spec.data() + spec.size(), decimals);
+        if (specifier.size() > 1) {
+            std::from_chars(specifier.data() + 1, specifier.data() + specifier.size(), decimals);
         }
         return Fixed(value, decimals);
     }
     return General(value);
 }
 
-std::string FormatOne(const FormatArg& arg, std::string_view spec)
+std::string FormatOne(const FormatArg& arg, std::string_view specifier)
 {
     return std::visit(
         [&](const auto& v) -> std::string {
@@ -217,11 +217,11 @@ std::string FormatOne(const FormatArg& arg, std::string_view spec)
             } else if constexpr (std::is_same_v<V, std::string>) {
                 return v;
             } else if constexpr (std::is_same_v<V, LocalTime>) {
-                return FormatDate(v, spec.empty() ? "yyyy-MM-dd HH:mm:ss" : spec);
+                return FormatDate(v, specifier.empty() ? "yyyy-MM-dd HH:mm:ss" : specifier);
             } else if constexpr (std::is_floating_point_v<V>) {
-                return FormatReal(v, spec);
+                return FormatReal(v, specifier);
             } else {
-                return FormatInteger(v, spec);
+                return FormatInteger(v, specifier);
             }
         },
         arg.Get());
@@ -283,9 +283,9 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
             BadPattern(pattern);
         }
         std::string_view item = pattern.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view specifier;
         if (const std::size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            specifier = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int width = 0;
@@ -304,7 +304,7 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
             || index >= args.size()) {
             BadPattern(pattern);
         }
-        std::string text = FormatOne(args[index], spec);
+        std::string text = FormatOne(args[index], specifier);
         const std::size_t pad = static_cast<std::size_t>(std::abs(width));
         if (text.size() < pad) {
             if (width > 0) {
