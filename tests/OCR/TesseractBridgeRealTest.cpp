@@ -22,13 +22,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-// Cairo's text goes through fontconfig, which keeps a few allocations unreachable for the life of
-// the process; LeakSanitizer reports them at exit. Nothing else is exempt.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
