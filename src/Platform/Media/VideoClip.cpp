@@ -4,6 +4,7 @@
 #include "Platform/Services/ResourceStore.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -68,15 +69,21 @@ std::shared_ptr<const VideoClip> VideoClip::FromJson(std::string_view json, std:
         error = "the field 'name' is missing or not a string";
         return nullptr;
     }
-    int integers[3] = {};
-    const char* const integerFields[3] = { "width", "height", "frameCount" };
-    for (int i = 0; i < 3; ++i) {
-        const auto it = document.find(integerFields[i]);
-        if (it == document.end() || !it->is_number_integer() || *it < INT32_MIN || *it > INT32_MAX) {
-            error = std::string("the field '") + integerFields[i] + "' is missing or not a 32-bit integer";
-            return nullptr;
+    const auto readInt = [&](const char* field, int& value) {
+        const auto it = document.find(field);
+        if (it == document.end() || !it->is_number_integer() || *it < std::numeric_limits<int>::min()
+            || *it > std::numeric_limits<int>::max()) {
+            error = std::string("the field '") + field + "' is missing or not a 32-bit integer";
+            return false;
         }
-        integers[i] = it->get<int>();
+        value = it->get<int>();
+        return true;
+    };
+    int width = 0;
+    int height = 0;
+    int frameCount = 0;
+    if (!readInt("width", width) || !readInt("height", height) || !readInt("frameCount", frameCount)) {
+        return nullptr;
     }
     const auto rate = document.find("frameRate");
     if (rate == document.end() || !rate->is_number()) {
@@ -85,11 +92,11 @@ std::shared_ptr<const VideoClip> VideoClip::FromJson(std::string_view json, std:
     }
     const std::string clipName = name->get<std::string>();
     const double frameRate = rate->get<double>();
-    error = Check(clipName, integers[0], integers[1], integers[2], frameRate);
+    error = Check(clipName, width, height, frameCount, frameRate);
     if (!error.empty()) {
         return nullptr;
     }
-    return Create(clipName, integers[0], integers[1], integers[2], frameRate);
+    return Create(clipName, width, height, frameCount, frameRate);
 }
 
 std::shared_ptr<const VideoClip> VideoClip::Load(std::string_view name)
