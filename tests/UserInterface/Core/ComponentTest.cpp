@@ -264,6 +264,16 @@ TEST_F(ComponentTest, ANewLayoutWhileMountedReplacesTheNodeInPlaceAndRunsOnSetup
     EXPECT_NE(page->Node()->Q("Tall"), nullptr);
 }
 
+TEST_F(ComponentTest, ARebuiltParentMountsItsChildrenAgainIntoTheNewNodeOnce)
+{
+    Builder->CreateComponent<Panel>().AddChild<Header>().InSlot(KelvarraUI::Slots::Header);
+    const auto panel = std::dynamic_pointer_cast<Panel>(Builder->Build(Document->Root()));
+    panel->SetLayout(TestLayout("PanelNarrow", R"(<Layout><Element name="slot-header"/></Layout>)"));
+    ASSERT_EQ(panel->Children().size(), 1U);
+    EXPECT_EQ(panel->Children()[0]->Node()->Parent(), panel->Node()->Q("slot-header"));
+    EXPECT_EQ(JournalCount("Header.OnSetup"), 2);
+}
+
 TEST_F(ComponentTest, AMissingLayoutLogsAndFailsSetupWithANamedError)
 {
     EXPECT_THROW(Component::Create<NoLayout>(Builder), KelvarraUI::MissingLayoutError);

@@ -66,13 +66,15 @@ protected:
     }
 
     // The entry object, its document and its factory on one scene object, wired before their creation.
-    static Scene MakeScene(bool withFactory = true, bool factoryMakesNone = false)
+    static Scene MakeScene(bool withFactory = true, bool factoryMakesNone = false, bool withDocument = true)
     {
         Scene scene;
         scene.Document = UIDocument::Create({ 1080, 1920 });
         Platform::FrameLoop::Instance().AddTogether([&] {
             scene.Object = GameObject::Create("UI");
-            scene.Object->AddComponent<UIDocumentComponent>(scene.Document);
+            if (withDocument) {
+                scene.Object->AddComponent<UIDocumentComponent>(scene.Document);
+            }
             scene.Manager = scene.Object->AddComponent<UIManager>();
             if (withFactory) {
                 scene.Factory = scene.Object->AddComponent<TestHostFactory>();
@@ -126,17 +128,19 @@ TEST_F(UIManagerTest, WithoutAHostTheErrorsAreLoggedAndTheFirstFrameGoesOn)
     struct Case {
         bool WithFactory;
         bool MakesNone;
+        bool WithDocument;
         const char* Error;
     };
     const Case cases[] {
-        { false, false, "[UIManager] UserInterfaceComponent is null" },
-        { true, true, "[UIManager] UserInterfaceComponent did not create valid UserInterface" },
+        { false, false, true, "[UIManager] UserInterfaceComponent is null" },
+        { true, true, true, "[UIManager] UserInterfaceComponent did not create valid UserInterface" },
+        { true, false, false, "[UIManager] No UI document on the entry object" },
     };
     for (const Case& c : cases) {
         Log.Clear();
         Loop().Reset();
         Platform::Display::SetTargetFrameRate(Platform::Display::NoTargetFrameRate);
-        const Scene scene = MakeScene(c.WithFactory, c.MakesNone);
+        const Scene scene = MakeScene(c.WithFactory, c.MakesNone, c.WithDocument);
         EXPECT_EQ(Log.Count(c.Error), 1) << c.Error;
         EXPECT_EQ(scene.Manager->UserInterface(), nullptr);
         StepAfter(0.016);
