@@ -29,6 +29,8 @@ class PointerUpEvent;
 class RecordingPainter;
 class Toggle;
 class UIDocument;
+class UIDocumentComponent;
+class UIFrameHook;
 class ValueAnimation;
 template <typename T>
 class ChangeEvent;

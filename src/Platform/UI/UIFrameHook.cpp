@@ -1,0 +1,27 @@
+#include "Platform/UI/UIFrameHook.h"
+
+#include "Platform/Core/FrameLoop.h"
+#include "Platform/Core/Time.h"
+#include "Platform/UI/Animations.h"
+#include "Platform/UI/UIDocument.h"
+
+namespace Platform::UI {
+
+UIFrameHook::UIFrameHook(std::weak_ptr<UIDocument> document)
+{
+    auto& loop = FrameLoop::Instance();
+    _frameBegin = loop.OnFrameBegin.Subscribe([] { Animations::Update(Time::DeltaTime()); });
+    _frameEnd = loop.OnFrameEnd.Subscribe([document = std::move(document)] {
+        if (const auto live = document.lock()) {
+            live->UpdateLayout();
+        }
+    });
+}
+
+UIFrameHook::~UIFrameHook()
+{
+    _frameBegin.Unsubscribe();
+    _frameEnd.Unsubscribe();
+}
+
+} // namespace Platform::UI
