@@ -162,9 +162,9 @@ public:
     // What the OCR jobs made from now on call to read text.
     void SetRecognizer(OcrRecognizer recognizer);
 
-    // Runs the capture gates for one tracked image, main thread, never while a job of this scanner
-    // runs. True: `job` is ready for the worker and `why` none. False: `job` none and `why` the
-    // reason. `job` is cleared first, so passing the previous attempt's job lets its buffers be reused.
+    // Runs the capture gates for one tracked image, main thread. True: `job` is ready for the worker
+    // and `why` none. False: `job` none and `why` the reason. `job` is cleared first, so passing the
+    // previous attempt's job lets its buffers be reused; buffers a job still holds are left to it.
     bool TryCaptureAttempt(const std::shared_ptr<Platform::TrackedImage>& image, std::optional<OcrJob>& job,
         std::optional<std::string>& why);
     // Warp, preprocessing and OCR of one job; any thread. Reads nothing but the job.
