@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AR/ScannerSystem.h"
+#include "Platform/Core/Format.h"
 
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,25 @@ public:
     static const std::unordered_map<std::u16string, int>& TokenDocFreq(const ScannerSystem& scanner) { return scanner._tokenDocFreq; }
     static const std::vector<std::u16string>& Vocab(const ScannerSystem& scanner) { return scanner._vocab; }
     static int TokenStoryCount(const ScannerSystem& scanner) { return scanner._tokenStoryCount; }
+
+    // Capture state.
+    static bool& TesseractReady(ScannerSystem& scanner) { return scanner._tesseractReady; }
+    static bool HasDisplayMatrix(const ScannerSystem& scanner) { return scanner._hasDisplayMatrix; }
+    static const Platform::Mat4& DisplayMatrix(const ScannerSystem& scanner) { return scanner._displayMatrix; }
+    static float& CameraSpeed(ScannerSystem& scanner) { return scanner._cameraSpeed; }
+    static float& CameraAngularSpeed(ScannerSystem& scanner) { return scanner._cameraAngularSpeed; }
+    static bool& HasPrevMotion(ScannerSystem& scanner) { return scanner._hasPrevMotion; }
+    static const std::array<Platform::Vec2, 4>& ProjectedQuad(const ScannerSystem& scanner) { return scanner._quad; }
+    static const std::shared_ptr<std::vector<std::uint8_t>>& YBuffer(const ScannerSystem& scanner) { return scanner._yBuffer; }
+    static const std::shared_ptr<std::vector<std::uint8_t>>& RectBuffer(const ScannerSystem& scanner) { return scanner._rectBuffer; }
+    static int CpuAcquired(const ScannerSystem& scanner) { return scanner._cpuAcquired; }
+    static int CpuDisposed(const ScannerSystem& scanner) { return scanner._cpuDisposed; }
+    static int& OcrCalls(ScannerSystem& scanner) { return scanner._ocrCalls; }
+    static const std::shared_ptr<Platform::Texture2D>& PreviewTexture(const ScannerSystem& scanner) { return scanner._previewTexture; }
+    static std::string DebugFileStem(const Platform::LocalTime& time, int ocrCalls, const std::optional<std::string>& label)
+    {
+        return ScannerSystem::DebugFileStem(time, ocrCalls, label);
+    }
 };
 
 } // namespace KelvarraAR
