@@ -60,7 +60,8 @@ AsyncTask<bool> TakeSnap::RequestGalleryWritePermissionAsync()
 {
     Platform::TaskCompletionSource<GalleryPermission> answer;
     Platform::Gallery::Current()->RequestImageWritePermission([answer](GalleryPermission permission) { answer.SetResult(permission); });
-    const GalleryPermission permission = co_await answer.Task();
+    const auto answered = answer.Task();
+    const GalleryPermission permission = co_await answered;
     _permission = permission;
     co_return permission == GalleryPermission::Granted;
 }
@@ -82,7 +83,8 @@ void TakeSnap::TakeScreenshot()
 AsyncTask<> TakeSnap::RunScreenshotAsync()
 {
     try {
-        co_await CaptureScreenshotAsync();
+        const auto capture = CaptureScreenshotAsync();
+        co_await capture;
     } catch (...) {
         Platform::Log::Error(Platform::ExceptionMessage(std::current_exception()));
         OnScreenshotSaved.Raise(false, std::optional<std::string>());
@@ -117,12 +119,14 @@ AsyncTask<> TakeSnap::CaptureScreenshotAsync()
             readback.SetResult(std::make_shared<const std::vector<std::uint8_t>>(request.Data().begin(), request.Data().end()));
         }
     });
-    Pixels pixels = co_await readback.Task();
+    const auto readBack = readback.Task();
+    Pixels pixels = co_await readBack;
     target.Release();
 
     const std::string fileName = CreateFileName();
     const std::filesystem::path temporaryPath = TemporaryPathFor(fileName);
-    co_await Platform::WorkerPool::Run([pixels, settings, temporaryPath] {
+    // Awaited tasks are named: GCC 12 may destroy a temporary of a co_await expression twice.
+    const auto write = Platform::WorkerPool::Run([pixels, settings, temporaryPath] {
         // 8-bit RGBA, sRGB, rows tightly packed.
         const std::vector<std::uint8_t> encoded = settings.format == ScreenShotSettings::Format::PNG
             ? Platform::PngCodec::Encode(*pixels, settings.width, settings.height, 4)
@@ -132,6 +136,7 @@ AsyncTask<> TakeSnap::CaptureScreenshotAsync()
         }
         Platform::FileSystem::WriteAllBytes(temporaryPath, encoded);
     });
+    co_await write;
     pixels.reset();
 
     Platform::Gallery::Current()->SaveImage(temporaryPath, Album, fileName,
