@@ -1,12 +1,9 @@
 #include "Platform/Media/Camera.h"
 
 #include "Platform/Core/FrameLoop.h"
-#include "Platform/Media/CameraViewRenderer.h"
 #include "Platform/Media/RenderTexture.h"
 
 namespace Platform {
-
-Camera::Camera() : Renderer(std::make_shared<CameraViewRenderer>()) { }
 
 std::shared_ptr<Camera> Camera::Main()
 {

@@ -3,12 +3,12 @@
 #include "Platform/Core/Mat4.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Core/SceneObject.h"
+#include "Platform/Media/CameraViewRenderer.h"
 
 #include <memory>
 
 namespace Platform {
 
-class ICameraRenderer;
 class RenderTexture;
 
 // A scene camera. It draws into its target texture when told to render; without a target it
@@ -27,14 +27,14 @@ public:
     // None: the screen.
     std::shared_ptr<RenderTexture> TargetTexture;
     // What draws the camera's view; a CameraViewRenderer until replaced.
-    std::shared_ptr<ICameraRenderer> Renderer;
+    std::shared_ptr<ICameraRenderer> Renderer { std::make_shared<CameraViewRenderer>() };
 
     // Renders the view once, now.
     void Render();
 
 protected:
     friend class Platform::GameObject;
-    Camera();
+    Camera() = default;
 };
 
 } // namespace Platform
