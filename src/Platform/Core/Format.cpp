@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -251,7 +252,23 @@ LocalTime LocalTime::From(std::chrono::system_clock::time_point time)
     return local;
 }
 
-LocalTime LocalTime::Now() { return From(std::chrono::system_clock::now()); }
+namespace {
+
+LocalTime::NowSource& InstalledNowSource()
+{
+    static LocalTime::NowSource source;
+    return source;
+}
+
+} // namespace
+
+LocalTime LocalTime::Now()
+{
+    const NowSource& source = InstalledNowSource();
+    return source ? source() : From(std::chrono::system_clock::now());
+}
+
+LocalTime::NowSource LocalTime::SetNowSource(NowSource source) { return std::exchange(InstalledNowSource(), std::move(source)); }
 
 std::string FormatFixed(double value, int decimals) { return Fixed(value, decimals); }
 std::string FormatFixed(float value, int decimals) { return Fixed(value, decimals); }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,7 +25,13 @@ struct LocalTime {
     int Millisecond { 0 };
 
     static LocalTime From(std::chrono::system_clock::time_point time);
+    // The system clock's local time, unless a source is installed.
     static LocalTime Now();
+
+    // Tests fix the wall clock; an empty source restores the system clock. Returns the previous
+    // source. Install it before anything reads the time.
+    using NowSource = std::function<LocalTime()>;
+    static NowSource SetNowSource(NowSource source);
 };
 
 // One argument of a composite format. Floats keep their 32-bit value so that their shortest text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Core/Vec3.h"
+
 #include <concepts>
 #include <memory>
 #include <string>
@@ -49,6 +51,10 @@ public:
     bool IsActive() const { return _active; }
     void SetActive(bool active) { _active = active; }
 
+    // The object's position relative to its parent (objects have no parents yet: the world).
+    Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+
     // Marks the object to be kept when a scene is replaced (FrameLoop::DestroyAllNotSurviving).
     void KeepAcrossSceneLoads() { _survivesSceneLoads = true; }
     bool SurvivesSceneLoads() const { return _survivesSceneLoads; }
@@ -69,6 +75,7 @@ private:
 
     std::string _name;
     std::vector<std::shared_ptr<SceneObject>> _components;
+    Vec3 _localPosition {};
     bool _active { true };
     bool _survivesSceneLoads { false };
     bool _destroyPending { false };

@@ -1,0 +1,66 @@
+#include "StoryScripts/OldMill/MoveTowards.h"
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/LoopFixture.h"
+#include "Platform/Media/Animator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::Animator;
+using Platform::GameObject;
+using Platform::Vec3;
+
+class MoveTowardsTest : public Testing::LoopFixture {
+protected:
+    void SetUp() override
+    {
+        LoopFixture::SetUp();
+        target = GameObject::Create("Target");
+        target->SetLocalPosition({ 4, 2, -2 });
+        mover = GameObject::Create("Wheel");
+        mover->SetLocalPosition({ 0, 0, 2 });
+    }
+
+    std::shared_ptr<GameObject> target;
+    std::shared_ptr<GameObject> mover;
+};
+
+TEST_F(MoveTowardsTest, ReachesTheTargetAfterItsDurationThenStaysThereNotMoving)
+{
+    auto animator = mover->AddComponent<Animator>();
+    animator->SetBool("Moving", true);
+    mover->AddComponent<MoveTowards>(2.0f, target);
+    Steps(1); // the first frame takes the start position; it has no duration
+
+    Steps(2, 0.5);
+    EXPECT_EQ(mover->LocalPosition(), (Vec3 { 2, 1, 0 })) << "halfway after one second";
+    EXPECT_TRUE(animator->GetBool("Moving"));
+
+    Steps(1, 0.5);
+    EXPECT_TRUE(animator->GetBool("Moving"));
+    Steps(1, 0.5);
+    EXPECT_EQ(mover->LocalPosition(), target->LocalPosition());
+    EXPECT_FALSE(animator->GetBool("Moving"));
+
+    // Still following: the end is held at whatever the target's position is now.
+    target->SetLocalPosition({ 1, 1, 1 });
+    animator->SetBool("Moving", true);
+    Steps(3, 0.5);
+    EXPECT_EQ(mover->LocalPosition(), (Vec3 { 1, 1, 1 }));
+    EXPECT_FALSE(animator->GetBool("Moving"));
+}
+
+TEST_F(MoveTowardsTest, FollowsAMovingTargetAndMovesWithoutAnAnimator)
+{
+    mover->AddComponent<MoveTowards>(target);
+    Steps(1);
+    StepAfter(0.25);
+    EXPECT_EQ(mover->LocalPosition(), (Vec3 { 1, 0.5f, 1 }));
+    target->SetLocalPosition({ 8, 0, 2 });
+    StepAfter(0.25);
+    EXPECT_EQ(mover->LocalPosition(), (Vec3 { 4, 0, 2 })) << "halfway to where the target is now";
+}
+
+} // namespace
