@@ -1,7 +1,7 @@
 // One plaque capture and its OCR job on a 1280 x 960 camera frame: the capture attempt, the whole
 // job with each of its phases (warp, preprocessing, recognition), and both together. Recognition
-// goes through a trivial fake recognizer (it reads every pixel and returns a short text), so these
-// figures leave the OCR library out. The counters "allocs" are heap allocations per call after the
+// goes through a trivial fake recognizer (it reads every pixel and returns a short text), so those
+// figures leave the OCR library out; BM_OcrJobTesseract runs the same job through the real library. The counters "allocs" are heap allocations per call after the
 // first, counted by the operator new of this program: the job makes none; the attempt's are those
 // of its "attempt captured" log line.
 
@@ -9,6 +9,7 @@
 #include "AR/ScannerSystem.h"
 #include "OCR/OcrPreprocess.h"
 #include "OCR/PlaqueProjection.h"
+#include "OCR/TesseractWrapper.h"
 #include "Platform/AR/ARCamera.h"
 #include "Platform/AR/CameraFrameEventArgs.h"
 #include "Platform/AR/MemoryARCameraManager.h"
@@ -135,7 +136,7 @@ struct Scene {
     std::optional<ScannerSystem::OcrJob> Job;
     std::optional<std::string> Why;
 
-    Scene()
+    explicit Scene(ScannerSystem::OcrRecognizer recognizer = FakeRecognize)
     {
         Platform::Log::SetSink([](Platform::LogLevel, std::string_view) { });
         Platform::BuildFlags::SetDevelopment(false);
@@ -147,7 +148,7 @@ struct Scene {
         Image->Pose.Position = { 0.0f, 0.0f, 0.5f };
         Image->Pose.Rotation = Platform::Quat::LookRotation(Platform::Vec3::Up(), -Platform::Vec3::Forward());
         Scanner.SetCameraManager(Manager);
-        Scanner.SetRecognizer(FakeRecognize);
+        Scanner.SetRecognizer(std::move(recognizer));
         Platform::Mat4 display;
         display.m11 = -1.0f;
         display.m21 = 1.0f;
@@ -240,6 +241,25 @@ void BM_OcrJob(benchmark::State& state)
     state.SetLabel("fake recognizer");
 }
 BENCHMARK(BM_OcrJob)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same job read by Tesseract with the packaged English data. Its allocations are the library's.
+void BM_OcrJobTesseract(benchmark::State& state)
+{
+    auto tesseract = std::make_shared<TesseractWrapper>();
+    if (!tesseract->Init("eng", std::string(KELVARRA_PACKAGED_DIR) + "/tessdata/")) {
+        state.SkipWithError("Tesseract did not initialise");
+        return;
+    }
+    Scene scene([tesseract](std::span<const std::uint8_t> gray, int w, int h, int psm, std::optional<std::string>& text, float& confidence) {
+        return tesseract->RecognizeGray(gray, w, h, psm, text, confidence);
+    });
+    MeasureAllocations(state, [&scene] { benchmark::DoNotOptimize(ScannerSystem::RunOcrJob(*scene.Job).OcrMs); });
+    const ScannerSystem::OcrResult last = ScannerSystem::RunOcrJob(*scene.Job);
+    state.counters["warp_ms"] = last.WarpMs;
+    state.counters["ocr_ms"] = last.OcrMs;
+    state.SetLabel("Tesseract");
+}
+BENCHMARK(BM_OcrJobTesseract)->Unit(benchmark::kMillisecond);
 
 // What one capture costs the app: the attempt on the main thread and the job on a worker.
 void BM_CaptureAndJob(benchmark::State& state)
