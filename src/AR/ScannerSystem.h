@@ -126,7 +126,7 @@ public:
         bool IsCandidate { false };
     };
 
-    // The native OCR library of the scanner's driver; none: the system's module.
+    // The scanner's OCR driver calls the system's OCR module, or the library given (none: the module).
     ScannerSystem();
     explicit ScannerSystem(std::shared_ptr<TesseractNativeApi> ocrLibrary);
     ~ScannerSystem() override;
@@ -203,8 +203,8 @@ public:
     // Restarts the image tracking with a fresh run-time copy of the source library.
     void Reset();
 
-    // Scene references, wired with the scene. The camera manager is read from the next enable on
-    // for its frames, at once by the capture.
+    // Scene references, wired with the scene. The camera's frames are followed from the next
+    // enable on; the capture reads the camera at once.
     void SetCameraManager(std::shared_ptr<Platform::IARCameraManager> cameraManager);
     void SetImageManager(std::shared_ptr<Platform::IARTrackedImageManager> imageManager);
     // The authored library: one image per story, named after its identifying name.
