@@ -5,22 +5,29 @@
 #include "LevenshteinDistance.h"
 #include "OCR/OcrPreprocess.h"
 #include "OCR/PlaqueProjection.h"
+#include "OCR/TesseractDriver.h"
 #include "OcrStringMatcher.h"
 #include "Platform/AR/ARCamera.h"
+#include "Platform/AR/ARSession.h"
 #include "Platform/AR/CameraFrameEventArgs.h"
 #include "Platform/AR/CpuImage.h"
 #include "Platform/AR/IARCameraManager.h"
+#include "Platform/AR/IARTrackedImageManager.h"
+#include "Platform/AR/ReferenceImageLibrary.h"
 #include "Platform/AR/TrackedImage.h"
+#include "Platform/AR/TrackedImagesChangedEventArgs.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NextFrame.h"
 #include "Platform/Core/Stopwatch.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Core/WorkerPool.h"
 #include "Platform/Media/PngCodec.h"
 #include "Platform/Media/Texture2D.h"
 #include "Platform/Services/BuildFlags.h"
 #include "Platform/Services/FileSystem.h"
 #include "Platform/Services/Folders.h"
+#include "Platform/Services/MemoryStatistics.h"
 #include "Platform/Services/Screen.h"
 
 #include <unicode/uchar.h>
@@ -115,7 +122,433 @@ std::u16string CleanRecognisedText(std::u16string_view text)
     return cleaned;
 }
 
+// None, empty or nothing but white space.
+bool IsBlank(const std::optional<std::string>& text)
+{
+    if (!text) {
+        return true;
+    }
+    const std::u16string units = UnicodeText::FromUtf8(*text);
+    return std::all_of(units.begin(), units.end(), [](char16_t unit) { return u_isUWhiteSpace(unit); });
+}
+
+float Mebibytes(std::uint64_t bytes) { return static_cast<float>(bytes) / 1048576.0f; }
+
+// How the summary and the double-subscription warning name the image tracking's change report.
+constexpr std::string_view ChangeReportName = "OnTrackedImagesChanged";
+
 } // namespace
+
+// Life cycle.
+
+ScannerSystem::ScannerSystem() : ScannerSystem(nullptr) { }
+
+ScannerSystem::ScannerSystem(std::shared_ptr<TesseractNativeApi> ocrLibrary)
+    : _tesseractDriver(TesseractDriver::Create(std::move(ocrLibrary)))
+{
+    SetRecognizer([driver = _tesseractDriver](std::span<const std::uint8_t> gray, int width, int height, int pageSegMode,
+                      std::optional<std::string>& text, float& meanConfidence) {
+        return driver->RecognizeGray(gray, width, height, pageSegMode, text, meanConfidence);
+    });
+}
+
+ScannerSystem::~ScannerSystem()
+{
+    _trackedImagesSubscription.Unsubscribe();
+    _cameraFrameSubscription.Unsubscribe();
+}
+
+void ScannerSystem::SetImageManager(std::shared_ptr<Platform::IARTrackedImageManager> imageManager)
+{
+    _imageManager = std::move(imageManager);
+}
+
+void ScannerSystem::SetSourceLibrary(std::shared_ptr<const Platform::ReferenceImageLibrary> library)
+{
+    _sourceLibrary = std::move(library);
+}
+
+void ScannerSystem::OnFirstFrame()
+{
+    Diag("First frame: starting the OCR setup. " + MemSnapshot(true));
+    // The install may finish frames later, when the scanner is gone.
+    std::weak_ptr<SceneObject> weak = weak_from_this();
+    _tesseractDriver->Setup([weak] {
+        if (const auto self = weak.lock()) {
+            std::static_pointer_cast<ScannerSystem>(self)->OnTesseractSetupComplete();
+        }
+    });
+    if (PreferHighResCpuImage) {
+        StartRoutine(SelectCpuImageConfiguration());
+    }
+}
+
+void ScannerSystem::OnTesseractSetupComplete()
+{
+    _tesseractReady = true;
+    Diag("Tesseract setup complete. " + MemSnapshot(true));
+}
+
+void ScannerSystem::OnDestroyed()
+{
+    _previewTexture.reset();
+    Diag("Destroyed. Final " + Counters());
+}
+
+void ScannerSystem::EnableSystem()
+{
+    const bool wasListening = _isListening;
+    ++_enableCount;
+    if (wasListening) {
+        DiagWarn(std::string("EnableSystem() called while ALREADY listening -> ") + std::string(ChangeReportName)
+            + " will be double-subscribed! " + Counters());
+    }
+    Diag(Platform::Format("EnableSystem() #{0} begin. {1} {2} {3}", _enableCount, ManagerState(), Counters(), MemSnapshot(true)));
+    _plaqueResolved = false;
+    if (_scanRoutine.IsRunning()) {
+        _scanRoutine.Stop();
+    }
+    _scanRoutine = {};
+    _candidates.clear();
+    _cameraFrameSubscription.Unsubscribe();
+    if (_cameraManager) {
+        _cameraFrameSubscription
+            = _cameraManager->OnFrameReceived.Subscribe([this](const Platform::CameraFrameEventArgs& args) { OnCameraFrame(args); });
+    }
+    Reset();
+    BuildTokenWeights();
+    _trackedImagesSubscription.Unsubscribe();
+    if (_imageManager) {
+        _trackedImagesSubscription = _imageManager->OnTrackedImagesChanged.Subscribe(
+            [this](const Platform::TrackedImagesChangedEventArgs& report) { OnTrackedImagesChanged(report); });
+    }
+    _isListening = true;
+    Diag(Platform::Format("EnableSystem() #{0} done - listening. OnPlaqueFound subscribers={1}", _enableCount, OnPlaqueFound.Count()));
+}
+
+void ScannerSystem::Reset()
+{
+    Diag("Reset() begin. " + ManagerState());
+    if (!_imageManager) {
+        DiagWarn("Reset(): no image tracking is set; nothing to restart.");
+    } else {
+        _imageManager->SetEnabled(false);
+        if (_sourceLibrary) {
+            _imageManager->SetReferenceLibrary(_imageManager->CreateRuntimeLibrary(*_sourceLibrary));
+        } else {
+            DiagWarn("Reset(): no source reference-image library is set; the tracking keeps its library.");
+        }
+        _imageManager->SetEnabled(true);
+    }
+    Diag("Reset() end. " + ManagerState());
+}
+
+void ScannerSystem::DisableSystem()
+{
+    const bool wasListening = _isListening;
+    ++_disableCount;
+    if (!wasListening) {
+        DiagWarn("DisableSystem() called while NOT listening (unbalanced Enable/Disable). " + Counters());
+    }
+    _trackedImagesSubscription.Unsubscribe();
+    _cameraFrameSubscription.Unsubscribe();
+    if (_scanRoutine.IsRunning()) {
+        _scanRoutine.Stop();
+    }
+    _scanRoutine = {};
+    _candidates.clear();
+    _isListening = false;
+    Diag(Platform::Format("DisableSystem() #{0} done. {1} {2} {3}", _disableCount, ManagerState(), Counters(), MemSnapshot(true)));
+}
+
+void ScannerSystem::OnTrackedImagesChanged(const Platform::TrackedImagesChangedEventArgs& report)
+{
+    ++_changedEventCount;
+    const std::size_t added = report.Added.size();
+    const std::size_t updated = report.Updated.size();
+    const std::size_t removed = report.Removed.size();
+    if (added > 0 || removed > 0 || _changedEventCount % UpdateLogInterval == 0) {
+        Diag(std::string(ChangeReportName) + " "
+            + Platform::Format("#{0}: added={1} updated={2} removed={3} resolved={4} listening={5} {6}", _changedEventCount, added,
+                updated, removed, _plaqueResolved, _isListening, Counters()));
+    }
+    if (_plaqueResolved) {
+        return;
+    }
+    for (const auto& image : report.Added) {
+        if (!image) {
+            continue;
+        }
+        Diag(Platform::Format("ADDED image='{0}' trackingState={1} size={2}", image->Reference.Name, image->TrackingState,
+            image->Size.ToString()));
+        AddCandidate(image, "added");
+    }
+    for (const auto& image : report.Updated) {
+        if (image && image->TrackingState == Platform::TrackingState::Tracking) {
+            AddCandidate(image, "updated");
+        }
+    }
+    if (!_scanRoutine.IsRunning() && !_candidates.empty()) {
+        std::string line = Platform::Format("[OCR] Scan started with {0} tracker candidate(s): ", _candidates.size());
+        for (std::size_t i = 0; i < _candidates.size(); ++i) {
+            if (i > 0) {
+                line += ", ";
+            }
+            line += "'" + _candidates[i].Story->IdentifiableName + "' (" + _candidates[i].Source + ")";
+        }
+        Platform::Log::Info(line);
+        // The first step runs in here and may already end the scan (and raise the event).
+        Platform::RoutineHandle handle = StartRoutine(ScanRoutine());
+        if (handle.IsRunning()) {
+            _scanRoutine = handle;
+        }
+    }
+}
+
+void ScannerSystem::AddCandidate(const std::shared_ptr<Platform::TrackedImage>& image, std::string_view source)
+{
+    if (!image || !image->Exists()) {
+        return;
+    }
+    if (std::any_of(_candidates.begin(), _candidates.end(), [&image](const Candidate& c) { return c.Image == image; })) {
+        return;
+    }
+    const auto manager = StoryManager::Instance();
+    std::shared_ptr<const Story> story;
+    if (!manager || !manager->Find(image->Reference.Name, story)) {
+        return;
+    }
+    _candidates.push_back(Candidate { image, story, std::string(source) });
+    Diag("candidate added: image='" + image->Reference.Name + "' story='" + story->IdentifiableName + "' source=" + std::string(source));
+}
+
+Platform::Routine ScannerSystem::NextFrame()
+{
+    co_await Platform::NextFrame {};
+    UpdateCameraMotion();
+}
+
+bool ScannerSystem::IsOcrJobRunning() const { return _ocrTask.IsValid() && !_ocrTask.IsCompleted(); }
+
+std::string ScannerSystem::GateReasonKey(std::string_view reason)
+{
+    std::string_view key = reason.substr(0, reason.find('('));
+    key = key.substr(0, key.find('='));
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    const std::size_t first = key.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return std::string();
+    }
+    return std::string(key.substr(first, key.find_last_not_of(blanks) - first + 1));
+}
+
+Platform::Routine ScannerSystem::ScanRoutine()
+{
+    const double deadline = Platform::Time::RealtimeSinceStartup() + static_cast<double>(MaxScanSeconds);
+    int ocrRuns = 0;
+    std::size_t cursor = 0;
+    std::unordered_map<const Story*, int> votes;
+    std::unordered_map<const Story*, double> bestSeen;
+    // In the order the keys first occurred.
+    std::vector<std::pair<std::string, int>> gateCounts;
+    std::shared_ptr<const Story> result;
+    std::optional<std::string> reason;
+    // Handed back to each capture, so that its buffers are reused once the worker let them go.
+    std::optional<OcrJob> job;
+    _hasPrevMotion = false;
+    _lastGateReason.reset();
+
+    while (!reason && ocrRuns < MaxOcrAttempts && Platform::Time::RealtimeSinceStartup() < deadline) {
+        co_await NextFrame();
+
+        // Capture pass.
+        const std::size_t n = _candidates.size();
+        if (n == 0) {
+            break;
+        }
+        if (IsOcrJobRunning()) {
+            continue;
+        }
+        std::optional<Candidate> captured;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Candidate c = _candidates[(cursor + i) % n];
+            std::optional<std::string> why;
+            bool ok = false;
+            if (c.Image && c.Image->Exists()) {
+                ok = TryCaptureAttempt(c.Image, job, why);
+            } else {
+                why = "tracked image destroyed";
+            }
+            if (ok) {
+                cursor = (cursor + i + 1) % n;
+                captured = c;
+                break;
+            }
+            const std::string failure = why.value_or(std::string());
+            const std::string key = GateReasonKey(failure);
+            const auto counted = std::find_if(gateCounts.begin(), gateCounts.end(), [&key](const auto& entry) { return entry.first == key; });
+            if (counted == gateCounts.end()) {
+                gateCounts.emplace_back(key, 1);
+            } else {
+                ++counted->second;
+            }
+            if (_lastGateReason != failure) {
+                _lastGateReason = failure;
+                Diag("scan gate ('" + c.Story->IdentifiableName + "'): " + failure);
+            }
+        }
+        if (!captured) {
+            continue;
+        }
+        job->Label = captured->Image->Reference.Name;
+        ++ocrRuns;
+        ++_ocrCalls;
+        // The worker gets a job of its own: a stopped scan drops its frame while the job still runs.
+        _ocrTask = Platform::WorkerPool::Run([running = *job] { return RunOcrJob(running); });
+        const Platform::WorkerTask<OcrResult> task = _ocrTask;
+        while (!task.IsCompleted()) {
+            co_await NextFrame();
+        }
+
+        // Completed job.
+        if (task.IsFaulted()) {
+            Platform::Log::Error(Platform::Format("[Scanner] OCR job faulted: {0}", task.FailureMessage()));
+            continue;
+        }
+        const OcrResult r = task.Result();
+        Diag(Platform::Format("OCR #{0}: ok={1} conf={2:F0} warp={3}ms ocr={4}ms out={5}x{6} {7}", _ocrCalls, r.Ok, r.Confidence,
+            r.WarpMs, r.OcrMs, job->OutW, job->OutH, MemSnapshot(false)));
+        if (!OnRectifiedPreview.Empty()) {
+            PublishPreview(*job);
+        }
+        if (SaveDebugImages && Platform::BuildFlags::IsDevelopment()) {
+            WriteDebugImages(*job);
+        }
+        if (!r.Ok || IsBlank(r.Text)) {
+            Platform::Log::Info(Platform::Format(
+                "[OCR] attempt {0}: crop of '{1}' produced no text (ok={2}, conf={3:F0})", ocrRuns, job->Label, r.Ok, r.Confidence));
+            continue;
+        }
+        std::u16string cleaned;
+        const std::vector<StoryScore> scores = ScoreAllStories(*r.Text, cleaned);
+        LogScores(ocrRuns, *job, r, cleaned, scores);
+        if (r.Confidence >= 0.0f && r.Confidence < MinMeanConfidence) {
+            Platform::Log::Info(Platform::Format(
+                "[OCR] attempt {0}: mean confidence {1:F0} < {2}, discarded", ocrRuns, r.Confidence, MinMeanConfidence));
+            continue;
+        }
+        if (cleaned.size() < static_cast<std::size_t>(std::max(0, MinimumOCRCharacterCount))) {
+            Platform::Log::Info(Platform::Format(
+                "[OCR] attempt {0}: only {1} characters (< {2}), discarded", ocrRuns, cleaned.size(), MinimumOCRCharacterCount));
+            continue;
+        }
+        // The catalogue was emptied under the scan: nothing to vote for.
+        if (scores.empty()) {
+            continue;
+        }
+
+        // Evaluation.
+        for (const StoryScore& s : scores) {
+            const auto [entry, added] = bestSeen.try_emplace(s.Story.get(), s.Score);
+            if (!added && s.Score > entry->second) {
+                entry->second = s.Score;
+            }
+        }
+        const StoryScore& top = scores.front();
+        const double second = scores.size() > 1 ? scores[1].Score : 0.0;
+        const double lead = top.Score - second;
+        if (top.Score >= MinimumTextSimilarity && lead >= MinimumMarginToOverride) {
+            const int v = ++votes[top.Story.get()];
+            if (top.IsCandidate) {
+                result = top.Story;
+                reason = Platform::Format("OCR matched a tracker candidate (score {0:F1}, lead {1:F1}, attempt {2})", top.Score, lead, ocrRuns);
+            } else if (v >= OverrideVotesRequired) {
+                result = top.Story;
+                reason = Platform::Format("OCR OVERRIDES the tracker (score {0:F1}, {1} votes, attempt {2})", top.Score, v, ocrRuns);
+            }
+        } else {
+            Platform::Log::Info(Platform::Format("[OCR] attempt {0}: inconclusive (top {1:F1} needs >= {2}, lead {3:F1} needs >= {4})",
+                ocrRuns, top.Score, MinimumTextSimilarity, lead, MinimumMarginToOverride));
+        }
+    }
+
+    // End of the scan.
+    if (!reason) {
+        if (ocrRuns == 0) {
+            std::string counts;
+            for (const auto& [key, count] : gateCounts) {
+                counts += (counts.empty() ? "" : ", ") + Platform::Format("{0} x{1}", key, count);
+            }
+            Platform::Log::Warning("[Scanner] OCR never ran; every attempt was rejected. Gate rejections: "
+                + (counts.empty() ? std::string("none recorded") : counts) + ". Last: " + _lastGateReason.value_or("none"));
+        }
+        std::vector<Candidate> ordered = _candidates;
+        const auto best = [&bestSeen](const Candidate& c) {
+            const auto entry = bestSeen.find(c.Story.get());
+            return entry == bestSeen.end() ? -1.0 : entry->second;
+        };
+        std::stable_sort(ordered.begin(), ordered.end(), [&best](const Candidate& a, const Candidate& b) { return best(a) > best(b); });
+        if (!ordered.empty()) {
+            result = ordered.front().Story;
+        }
+        reason = Platform::Format("no confident OCR after {0} run(s) (last gate: {1}); falling back to best tracker candidate", ocrRuns,
+            _lastGateReason.value_or("none"));
+    }
+    // Before the event: its handler disables the scanner, which must find neither a routine to stop
+    // nor candidates to clear.
+    _scanRoutine = {};
+    _candidates.clear();
+    if (result) {
+        Platform::Log::Info("[OCR] RESULT '" + result->IdentifiableName + "': " + *reason);
+        InvokePlaqueFound(result, *reason);
+    }
+}
+
+void ScannerSystem::InvokePlaqueFound(const std::shared_ptr<const Story>& story, std::string_view reason)
+{
+    _plaqueResolved = true;
+    ++_plaqueFoundCount;
+    Diag(Platform::Format("OnPlaqueFound #{0} -> '{1}' reason: {2}. subscribers={3} listening={4}", _plaqueFoundCount,
+        story->IdentifiableName, reason, OnPlaqueFound.Count(), _isListening));
+    if (!OnPlaqueFound.Empty()) {
+        OnPlaqueFound.Raise(*this, StoryEventArgs(story));
+    }
+}
+
+std::string ScannerSystem::MemSnapshot(bool includeTextureCount)
+{
+    std::string snapshot = Platform::Format("mem[rss={0:F1}MB heap={1:F1}MB gfx={2:F1}MB]",
+        Mebibytes(Platform::MemoryStatistics::TotalAllocatedBytes()), Mebibytes(Platform::MemoryStatistics::HeapUsedBytes()),
+        Mebibytes(Platform::MemoryStatistics::GraphicsDriverBytes()));
+    if (includeTextureCount) {
+        snapshot += Platform::Format(" tex2D={0}", Platform::MemoryStatistics::LoadedTextureCount());
+    }
+    return snapshot;
+}
+
+std::string ScannerSystem::Counters() const
+{
+    return Platform::Format("counters[enable={0} disable={1} events={2} ", _enableCount, _disableCount, _changedEventCount)
+        + Platform::Format("cpuAcq={0} cpuDisp={1} cpuFail={2} ", _cpuAcquired, _cpuDisposed, _cpuAcquireFailures)
+        + Platform::Format("texCreated={0} texDestroyed={1} ocr={2} found={3}]", _texturesCreated, _texturesDestroyed, _ocrCalls,
+            _plaqueFoundCount);
+}
+
+std::string ScannerSystem::ManagerState() const
+{
+    std::string state;
+    if (!_imageManager) {
+        state = "imageManager[none] ";
+    } else {
+        const Platform::IARTrackedImageManager& m = *_imageManager;
+        const auto library = m.ReferenceLibrary();
+        state = Platform::Format("imageManager[enabled={0} subsystemRunning={1} ", m.Enabled(),
+                    m.HasSubsystem() ? Platform::Format("{0}", m.IsSubsystemRunning()) : std::string())
+            + Platform::Format("libraryCount={0} trackables={1}] ", library ? Platform::Format("{0}", library->Count()) : std::string(),
+                m.TrackableCount());
+    }
+    return state + Platform::Format("ARSession={0}", Platform::ARSession::State());
+}
 
 std::vector<std::u16string> ScannerSystem::Tokenize(std::u16string_view text)
 {

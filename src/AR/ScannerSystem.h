@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AR/ARState.h"
+#include "AR/ISystem.h"
 #include "AR/Story.h"
+#include "AR/StoryEventArgs.h"
 #include "OCR/DisplayMatrixConvention.h"
 #include "OCR/ProjectionPath.h"
 #include "Platform/Core/Event.h"
@@ -8,8 +11,11 @@
 #include "Platform/Core/Quat.h"
 #include "Platform/Core/Rect.h"
 #include "Platform/Core/Routine.h"
+#include "Platform/Core/RoutineHandle.h"
+#include "Platform/Core/SceneObject.h"
 #include "Platform/Core/Vec2.h"
 #include "Platform/Core/Vec3.h"
+#include "Platform/Core/WorkerTask.h"
 
 #include <array>
 #include <cstdint>
@@ -27,16 +33,24 @@ class ARCamera;
 struct CameraIntrinsics;
 struct LocalTime;
 class IARCameraManager;
+class IARTrackedImageManager;
+class ReferenceImageLibrary;
 class Texture2D;
 class TrackedImage;
 struct CameraFrameEventArgs;
+struct TrackedImagesChangedEventArgs;
 }
+
+class TesseractDriver;
+class TesseractNativeApi;
 
 namespace KelvarraAR {
 
-// Recognises a plaque: tracker candidates, capture, the OCR job, and the scoring of the recognised
-// text against every story of the catalogue.
-class ScannerSystem {
+// Recognises a plaque: the AR mode of the state Scanning. While enabled, tracked images of the
+// catalogue's stories become candidates; a scan routine captures them in turn, reads them on a
+// worker, scores the text against every story and votes, and raises OnPlaqueFound once per scan.
+// Main thread only, except the OCR job.
+class ScannerSystem : public Platform::SceneObject, public ISystem {
 public:
     // Handed to the OCR library unchanged as its page segmentation mode.
     enum class OcrPageSegMode : std::int32_t {
@@ -112,7 +126,25 @@ public:
         bool IsCandidate { false };
     };
 
+    // The scanner's OCR driver calls the system's OCR module, or the library given (none: the module).
+    ScannerSystem();
+    explicit ScannerSystem(std::shared_ptr<TesseractNativeApi> ocrLibrary);
+    ~ScannerSystem() override;
+
     // Settings (the scene may override them).
+
+    // Real-time seconds of one scan; tested before each new pass, never while a job runs.
+    float MaxScanSeconds { 3.0f };
+    // OCR jobs started per scan, at most.
+    int MaxOcrAttempts { 4 };
+    // An attempt votes when the top score reaches this and leads the second by the margin.
+    double MinimumTextSimilarity { 60.0 };
+    double MinimumMarginToOverride { 15.0 };
+    // Attempts with a shorter cleaned text, or a known mean confidence below this, are discarded.
+    int MinimumOCRCharacterCount { 10 };
+    float MinMeanConfidence { 40.0f };
+    // Votes a winner needs when no tracked image reported it; a tracker candidate needs one.
+    int OverrideVotesRequired { 2 };
 
     // The lowest edit-distance ratio at which two different tokens still count as similar.
     float TokenFuzzyThreshold { 0.7f };
@@ -154,11 +186,29 @@ public:
     // Development builds only: the geometry dump and the debug images.
     bool SaveDebugImages { true };
 
+    // Raised once per scan that ends with a story, from inside the scan routine; handlers may
+    // disable and enable the scanner.
+    Platform::Event<ScannerSystem&, const StoryEventArgs&> OnPlaqueFound;
     // Raised with the preview texture after each preview update; the scanner keeps owning it.
     Platform::Event<const std::shared_ptr<Platform::Texture2D>&> OnRectifiedPreview;
 
-    // The AR camera the capture reads (set with the scene).
+    // ISystem. Enable starts listening from a clean state; disable stops listening and any scan
+    // (a job it started runs to its end and its result is dropped). Ticking does nothing: the
+    // scan runs as a routine of its own.
+    void EnableSystem() override;
+    void DisableSystem() override;
+    void TickSystem() override { }
+    ARState State() const override { return ARState::Scanning; }
+
+    // Restarts the image tracking with a fresh run-time copy of the source library.
+    void Reset();
+
+    // Scene references, wired with the scene. The camera's frames are followed from the next
+    // enable on; the capture reads the camera at once.
     void SetCameraManager(std::shared_ptr<Platform::IARCameraManager> cameraManager);
+    void SetImageManager(std::shared_ptr<Platform::IARTrackedImageManager> imageManager);
+    // The authored library: one image per story, named after its identifying name.
+    void SetSourceLibrary(std::shared_ptr<const Platform::ReferenceImageLibrary> library);
     // What the OCR jobs made from now on call to read text.
     void SetRecognizer(OcrRecognizer recognizer);
 
@@ -203,9 +253,32 @@ public:
 private:
     friend class ScannerSystemTestAccess;
 
+    // Starts the OCR setup and, when preferred, the camera configuration choice.
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
+
+    // Every 30th change report is summarised even without added or removed images.
+    static constexpr int UpdateLogInterval = 30;
+
+    void OnTesseractSetupComplete();
+    void OnTrackedImagesChanged(const Platform::TrackedImagesChangedEventArgs& report);
+    void AddCandidate(const std::shared_ptr<Platform::TrackedImage>& image, std::string_view source);
+    Platform::Routine ScanRoutine();
+    // One frame, then the camera motion update.
+    Platform::Routine NextFrame();
+    void InvokePlaqueFound(const std::shared_ptr<const KelvarraAR::Story>& story, std::string_view reason);
+    // A job started by an earlier scan may still hold the capture buffers.
+    bool IsOcrJobRunning() const;
+    // What a gate failure counts under: the reason before any "(" and "=", trimmed.
+    static std::string GateReasonKey(std::string_view reason);
+
     // The scanner's log line, at information or warning level.
     static void Diag(std::string_view message);
     static void DiagWarn(std::string_view message);
+    // Fragments of the scanner's log lines.
+    static std::string MemSnapshot(bool includeTextureCount);
+    std::string Counters() const;
+    std::string ManagerState() const;
 
     // The camera on the camera manager, looked up again whenever the cached one is gone.
     std::shared_ptr<Platform::ARCamera> ArCamera();
@@ -234,7 +307,34 @@ private:
     void LogScores(int attempt, const OcrJob& job, const OcrResult& r, std::u16string_view cleaned,
         const std::vector<StoryScore>& scores) const;
 
+    // Scene references.
+    std::shared_ptr<const Platform::ReferenceImageLibrary> _sourceLibrary;
+    std::shared_ptr<Platform::IARTrackedImageManager> _imageManager;
+
+    // Made at construction, never replaced.
+    std::shared_ptr<TesseractDriver> _tesseractDriver;
     std::vector<Candidate> _candidates;
+
+    // Life cycle, main thread only.
+    bool _isListening { false };
+    bool _plaqueResolved { false };
+    Platform::RoutineHandle _scanRoutine;
+    std::optional<std::string> _lastGateReason;
+    // At most one of each, so that an unbalanced enable cannot leave a disabled scanner listening.
+    Platform::EventSubscription _trackedImagesSubscription;
+    Platform::EventSubscription _cameraFrameSubscription;
+    // The latest OCR job; it outlives the scan that started it.
+    Platform::WorkerTask<OcrResult> _ocrTask;
+
+    // Counters for the log; never reset.
+    int _enableCount { 0 };
+    int _disableCount { 0 };
+    int _changedEventCount { 0 };
+    int _plaqueFoundCount { 0 };
+    // Nothing changes these on this device.
+    int _cpuAcquireFailures { 0 };
+    int _texturesCreated { 0 };
+    int _texturesDestroyed { 0 };
 
     // Capture state, main thread only.
     std::shared_ptr<Platform::IARCameraManager> _cameraManager;

@@ -50,6 +50,17 @@ public:
     static int CpuDisposed(const ScannerSystem& scanner) { return scanner._cpuDisposed; }
     static int& OcrCalls(ScannerSystem& scanner) { return scanner._ocrCalls; }
     static const std::shared_ptr<Platform::Texture2D>& PreviewTexture(const ScannerSystem& scanner) { return scanner._previewTexture; }
+    // Life cycle.
+    static bool IsListening(const ScannerSystem& scanner) { return scanner._isListening; }
+    static bool PlaqueResolved(const ScannerSystem& scanner) { return scanner._plaqueResolved; }
+    static bool IsScanning(const ScannerSystem& scanner) { return scanner._scanRoutine.IsRunning(); }
+    static bool IsOcrJobRunning(const ScannerSystem& scanner) { return scanner.IsOcrJobRunning(); }
+    static const std::optional<std::string>& LastGateReason(const ScannerSystem& scanner) { return scanner._lastGateReason; }
+    static std::string GateReasonKey(std::string_view reason) { return ScannerSystem::GateReasonKey(reason); }
+    static std::string MemSnapshot(bool includeTextureCount) { return ScannerSystem::MemSnapshot(includeTextureCount); }
+    static std::string Counters(const ScannerSystem& scanner) { return scanner.Counters(); }
+    static std::string ManagerState(const ScannerSystem& scanner) { return scanner.ManagerState(); }
+
     static std::string DebugFileStem(const Platform::LocalTime& time, int ocrCalls, const std::optional<std::string>& label)
     {
         return ScannerSystem::DebugFileStem(time, ocrCalls, label);
