@@ -84,7 +84,7 @@ private:
     // Finger distance at the last pinch frame.
     float _lastPinchDistance { 0.0f };
     bool _pinching { false };
-    // The touches of the pinch's first frame; kept for inspection only.
+    // The touches of the pinch's first frame; recorded, read by nothing.
     Axis _pinchAxis {};
     std::shared_ptr<Platform::GameObject> _interactable;
 };

@@ -25,8 +25,10 @@
 
 #include "Support/LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -283,6 +285,24 @@ TEST_F(PrefabPlacerTest, AStoryWithoutATemplatePlacesNothingAndSaysSo)
     for (const auto& line : Log.Lines()) {
         EXPECT_EQ(line.Level, Platform::LogLevel::Warning) << line.Text;
     }
+}
+
+TEST_F(PrefabPlacerTest, ATemplateWhoseRecipeFailsLeavesNoObjectAndRaisesNothing)
+{
+    auto broken = std::make_shared<Platform::ObjectTemplate>("BrokenModel", [](GameObject& instance) {
+        instance.AddComponent<Marker>();
+        throw std::runtime_error("no mesh");
+    });
+    Platform::ObjectTemplateRegistry::Register(broken);
+    Placer->Prefabs().push_back(broken);
+    Steps(1);
+    UI->CurrentStory.SetValue(MakeStory("05_Broken", "BrokenModel"));
+    Tap(Centre);
+    EXPECT_TRUE(Placed.empty());
+    EXPECT_TRUE(Log.Contains("no mesh")) << "the frame loop reports the failed tick";
+    const auto objects = Loop().GameObjects();
+    EXPECT_TRUE(std::none_of(objects.begin(), objects.end(),
+        [](const auto& object) { return object->Name() == "BrokenModel" && !object->IsDestroyed(); }));
 }
 
 TEST_F(PrefabPlacerTest, TheModeShowsThePlanesAndDetectsWhileEnabled)
