@@ -10,10 +10,20 @@ ARSessionState& CurrentState()
     return state;
 }
 
+bool& CurrentEnabled()
+{
+    static bool enabled { true };
+    return enabled;
+}
+
 } // namespace
 
 ARSessionState ARSession::State() { return CurrentState(); }
 
 void ARSession::SetState(ARSessionState state) { CurrentState() = state; }
+
+bool ARSession::Enabled() { return CurrentEnabled(); }
+
+void ARSession::SetEnabled(bool enabled) { CurrentEnabled() = enabled; }
 
 } // namespace Platform

@@ -21,8 +21,13 @@ class IARCameraManager {
 public:
     virtual ~IARCameraManager() = default;
 
-    // Raised once per camera frame.
+    // Raised once per camera frame while the camera is on.
     Event<const CameraFrameEventArgs&> OnFrameReceived;
+
+    // The camera is on until switched off; while off it delivers no frames and its subsystem does
+    // not run.
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
 
     // The scene camera the platform moves; none when there is none (or it is gone).
     virtual std::shared_ptr<ARCamera> Camera() const = 0;

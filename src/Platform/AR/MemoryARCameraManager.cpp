@@ -26,6 +26,15 @@ bool MemoryARCameraManager::TryAcquireLatestCpuImage(CpuImage& image)
     return true;
 }
 
+bool MemoryARCameraManager::PublishFrame(const CameraFrameEventArgs& frame)
+{
+    if (!_enabled) {
+        return false;
+    }
+    OnFrameReceived.Raise(frame);
+    return true;
+}
+
 void MemoryARCameraManager::SetSubsystem(bool exists, bool running)
 {
     _hasSubsystem = exists;

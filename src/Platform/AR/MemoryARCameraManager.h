@@ -14,11 +14,13 @@ namespace Platform {
 // frames drives it the same way.
 class MemoryARCameraManager final : public IARCameraManager {
 public:
+    bool Enabled() const override { return _enabled; }
+    void SetEnabled(bool enabled) override { _enabled = enabled; }
     std::shared_ptr<ARCamera> Camera() const override { return _camera; }
     bool TryGetIntrinsics(CameraIntrinsics& intrinsics) const override;
     bool TryAcquireLatestCpuImage(CpuImage& image) override;
     bool HasSubsystem() const override { return _hasSubsystem; }
-    bool IsSubsystemRunning() const override { return _hasSubsystem && _subsystemRunning; }
+    bool IsSubsystemRunning() const override { return _hasSubsystem && _subsystemRunning && _enabled; }
     std::optional<std::vector<CameraConfiguration>> TryGetConfigurations() const override { return _configurations; }
     std::optional<CameraConfiguration> CurrentConfiguration() const override { return _current; }
     // Refuses a configuration that is not listed, and any while a refusal is set.
@@ -35,14 +37,16 @@ public:
     // While set, every change the app asks for is refused with this message.
     void SetRefusal(std::optional<std::string> message) { _refusal = std::move(message); }
 
-    // Raises OnFrameReceived, as the platform does once per frame.
-    void PublishFrame(const CameraFrameEventArgs& frame) { OnFrameReceived.Raise(frame); }
+    // Raises OnFrameReceived, as the platform does once per frame; false (nothing raised) while the
+    // camera is off.
+    bool PublishFrame(const CameraFrameEventArgs& frame);
 
     // Images handed out and not yet released.
     int OpenImageCount() const { return _openImages->load(); }
     int AcquiredImageCount() const { return _acquired; }
 
 private:
+    bool _enabled { true };
     std::shared_ptr<ARCamera> _camera;
     std::optional<CameraIntrinsics> _intrinsics;
     std::shared_ptr<const CameraImageBuffer> _latestImage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Core/Transform.h"
 #include "Platform/Core/Vec3.h"
 
 #include <concepts>
@@ -51,9 +52,11 @@ public:
     bool IsActive() const { return _active; }
     void SetActive(bool active) { _active = active; }
 
-    // The object's position relative to its parent (objects have no parents yet: the world).
-    Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+    // Where the object stands (objects have no parents yet: in the world).
+    Platform::Transform& Transform() { return _transform; }
+    const Platform::Transform& Transform() const { return _transform; }
+    Vec3 LocalPosition() const { return _transform.LocalPosition; }
+    void SetLocalPosition(Vec3 position) { _transform.LocalPosition = position; }
 
     // Marks the object to be kept when a scene is replaced (FrameLoop::DestroyAllNotSurviving).
     void KeepAcrossSceneLoads() { _survivesSceneLoads = true; }
@@ -75,7 +78,7 @@ private:
 
     std::string _name;
     std::vector<std::shared_ptr<SceneObject>> _components;
-    Vec3 _localPosition {};
+    Platform::Transform _transform {};
     bool _active { true };
     bool _survivesSceneLoads { false };
     bool _destroyPending { false };
