@@ -14,7 +14,7 @@ struct TouchFrame {
     Vec2 Touch0 {};
     bool Touch1Held { false };
     Vec2 Touch1 {};
-    // The first finger's movement since the last frame, while a drag runs.
+    // The first finger's movement since the last frame, while a drag runs and in the frame it ends.
     bool Dragging { false };
     Vec2 DragDelta {};
 };

@@ -47,14 +47,15 @@ TouchFrame TouchScript::Evaluate(double previousTime, double time) const
             }
             break;
         case Kind::Drag:
-            if (time >= g.Start && time <= end) {
+            // The frame that passes the drag's end still gets the rest of its way.
+            if (time >= g.Start && previousTime < end) {
                 const auto at = [&](double t) { return g.From + (g.To - g.From) * Progress(g.Start, g.Duration, t); };
-                if (!frame.Touch1Held) {
+                if (time <= end && !frame.Touch1Held) {
                     frame.Touch0Held = true;
                     frame.Touch0 = at(time);
                 }
                 frame.Dragging = true;
-                frame.DragDelta = at(time) - at(std::max(previousTime, g.Start));
+                frame.DragDelta = at(std::min(time, end)) - at(std::max(previousTime, g.Start));
             }
             break;
         case Kind::Pinch:
