@@ -25,6 +25,13 @@ std::uint64_t SplitMix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
+// floor() without a library call, for values well within the range of an int.
+int FloorToInt(float v)
+{
+    const int t = static_cast<int>(v);
+    return static_cast<float>(t) > v ? t - 1 : t;
+}
+
 float Uniform(std::uint64_t bits) { return static_cast<float>(bits >> 40) / static_cast<float>(1u << 24); }
 
 // Something affine in the pixel: value = at0 + x * dx + y * dy.
@@ -105,14 +112,13 @@ LumaRenderer::LumaRenderer(std::uint64_t seed)
 
 float LumaRenderer::Background(float s, float t) const
 {
-    // Bilinear with wrapping; s and t in tile texels.
-    const float fs = std::floor(s);
-    const float ft = std::floor(t);
-    const float as = s - fs;
-    const float at = t - ft;
-    const auto wrap = [](float v) { return static_cast<int>(static_cast<std::int64_t>(v) & (TileSize - 1)); };
-    const int x0 = wrap(fs);
-    const int y0 = wrap(ft);
+    // Bilinear with wrapping; s and t in tile texels, well within the range of an int.
+    const int is = FloorToInt(s);
+    const int it = FloorToInt(t);
+    const float as = s - static_cast<float>(is);
+    const float at = t - static_cast<float>(it);
+    const int x0 = is & (TileSize - 1);
+    const int y0 = it & (TileSize - 1);
     const int x1 = (x0 + 1) & (TileSize - 1);
     const int y1 = (y0 + 1) & (TileSize - 1);
     const float* row0 = _background.data() + static_cast<std::size_t>(y0) * TileSize;
@@ -247,13 +253,16 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
             const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
             float s = 0.0f, t = 0.0f, offset = 0.0f;
             if (ax >= ay && ax >= az) {
-                s = d.z / ax, t = d.y / ax, offset = d.x > 0.0f ? 0.0f : 64.0f;
+                const float inverse = 160.0f / ax;
+                s = d.z * inverse, t = d.y * inverse, offset = d.x > 0.0f ? 0.0f : 64.0f;
             } else if (ay >= az) {
-                s = d.x / ay, t = d.z / ay, offset = d.y > 0.0f ? 128.0f : 192.0f;
+                const float inverse = 160.0f / ay;
+                s = d.x * inverse, t = d.z * inverse, offset = d.y > 0.0f ? 128.0f : 192.0f;
             } else {
-                s = d.x / az, t = d.y / az, offset = d.z > 0.0f ? 32.0f : 96.0f;
+                const float inverse = 160.0f / az;
+                s = d.x * inverse, t = d.y * inverse, offset = d.z > 0.0f ? 32.0f : 96.0f;
             }
-            row[x] = Background(s * 160.0f + offset, t * 160.0f + offset);
+            row[x] = Background(s + offset, t + offset);
         }
     }
 
@@ -323,23 +332,39 @@ void LumaRenderer::Blur(int width, int height, float sigma)
         w /= total;
     }
     _blurred.resize(_radiance.size());
-    const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
+    const std::size_t w = static_cast<std::size_t>(width);
+    const float* k = kernel.data() + radius;
+    // Rows, then columns; the border repeats, and only the pixels near it need the clamp.
     for (int y = 0; y < height; ++y) {
+        const float* in = _radiance.data() + static_cast<std::size_t>(y) * w;
+        float* out = _blurred.data() + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < width; ++x) {
             float sum = 0.0f;
-            for (int i = -radius; i <= radius; ++i) {
-                sum += kernel[static_cast<std::size_t>(i + radius)] * _radiance[at(std::clamp(x + i, 0, width - 1), y)];
+            if (x >= radius && x + radius < width) {
+                for (int i = -radius; i <= radius; ++i) {
+                    sum += k[i] * in[x + i];
+                }
+            } else {
+                for (int i = -radius; i <= radius; ++i) {
+                    sum += k[i] * in[std::clamp(x + i, 0, width - 1)];
+                }
             }
-            _blurred[at(x, y)] = sum;
+            out[x] = sum;
         }
     }
+    std::vector<const float*> rows(static_cast<std::size_t>(2 * radius + 1));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float sum = 0.0f;
-            for (int i = -radius; i <= radius; ++i) {
-                sum += kernel[static_cast<std::size_t>(i + radius)] * _blurred[at(x, std::clamp(y + i, 0, height - 1))];
+        for (int i = -radius; i <= radius; ++i) {
+            rows[static_cast<std::size_t>(i + radius)] = _blurred.data() + static_cast<std::size_t>(std::clamp(y + i, 0, height - 1)) * w;
+        }
+        float* out = _radiance.data() + static_cast<std::size_t>(y) * w;
+        std::fill(out, out + width, 0.0f);
+        for (int i = -radius; i <= radius; ++i) {
+            const float weight = k[i];
+            const float* in = rows[static_cast<std::size_t>(i + radius)];
+            for (int x = 0; x < width; ++x) {
+                out[x] += weight * in[x];
             }
-            _radiance[at(x, y)] = sum;
         }
     }
 }

@@ -167,16 +167,20 @@ int PlaqueFace::LevelFor(float texelsPerPixel) const
 float PlaqueFace::Sample(float u, float v, int level) const
 {
     const Level& l = _levels[static_cast<std::size_t>(std::clamp(level, 0, LevelCount() - 1))];
+    // Outside the face the border repeats; NaN counts as the first texel.
+    u = u > 0.0f ? (u < 1.0f ? u : 1.0f) : 0.0f;
+    v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
     const float x = u * static_cast<float>(l.Width) - 0.5f;
     const float y = v * static_cast<float>(l.Height) - 0.5f;
-    const float fx0 = std::floor(x);
-    const float fy0 = std::floor(y);
-    const float ax = x - fx0;
-    const float ay = y - fy0;
-    const int x0 = std::clamp(static_cast<int>(fx0), 0, l.Width - 1);
-    const int x1 = std::clamp(static_cast<int>(fx0) + 1, 0, l.Width - 1);
-    const int y0 = std::clamp(static_cast<int>(fy0), 0, l.Height - 1);
-    const int y1 = std::clamp(static_cast<int>(fy0) + 1, 0, l.Height - 1);
+    // floor() without a library call: x and y lie within -0.5..size.
+    const int ix = static_cast<int>(x + 1.0f) - 1;
+    const int iy = static_cast<int>(y + 1.0f) - 1;
+    const float ax = x - static_cast<float>(ix);
+    const float ay = y - static_cast<float>(iy);
+    const int x0 = std::clamp(ix, 0, l.Width - 1);
+    const int x1 = std::clamp(ix + 1, 0, l.Width - 1);
+    const int y0 = std::clamp(iy, 0, l.Height - 1);
+    const int y1 = std::clamp(iy + 1, 0, l.Height - 1);
     const std::uint8_t* row0 = l.Pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(l.Width);
     const std::uint8_t* row1 = l.Pixels.data() + static_cast<std::size_t>(y1) * static_cast<std::size_t>(l.Width);
     const float top = static_cast<float>(row0[x0]) + ax * static_cast<float>(row0[x1] - row0[x0]);

@@ -4,15 +4,15 @@
 
 namespace Platform {
 
-SitePlaque* Site::Find(std::string_view name)
+const SitePlaque* Site::Find(std::string_view name) const
 {
     const auto found = std::find_if(Plaques.begin(), Plaques.end(), [name](const SitePlaque& p) { return p.Name == name; });
     return found == Plaques.end() ? nullptr : &*found;
 }
 
-const SitePlaque* Site::Find(std::string_view name) const
+SitePlaque* Site::Find(std::string_view name)
 {
-    return const_cast<Site*>(this)->Find(name);
+    return const_cast<SitePlaque*>(static_cast<const Site&>(*this).Find(name));
 }
 
 } // namespace Platform
