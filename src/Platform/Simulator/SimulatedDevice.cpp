@@ -113,8 +113,6 @@ void SimulatedDevice::Step(double pathTime)
 
     const std::uint64_t frameSeed = _seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(_frames);
     auto buffer = FreeBuffer();
-    // Let go of the previous image first, so that a pooled buffer can be written again.
-    _latest.reset();
     _renderer.Render(_site, Optics, _intrinsics, _pose, Effects, frameSeed, *buffer);
     _latest = buffer;
     _cameraManager->SetLatestImage(buffer);

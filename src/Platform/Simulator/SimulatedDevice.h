@@ -45,7 +45,7 @@ public:
     SimulatedDevice(const SimulatedDevice&) = delete;
     SimulatedDevice& operator=(const SimulatedDevice&) = delete;
 
-    // Settings. The camera's are read at Start and at every frame; the rest at every frame.
+    // Settings, read at every frame; the camera's configurations and screen only at Start.
     SimulatedCamera Optics;
     RenderEffects Effects;
     SimulatedImageTracking Tracking;
@@ -65,7 +65,7 @@ public:
     void Start();
     // No more frames; what was handed to the managers stays.
     void Stop();
-    bool IsRunning() const { return _subscription.operator bool(); }
+    bool IsRunning() const { return static_cast<bool>(_subscription); }
 
     // One device frame at a time of the path, as the frame loop's hook runs it (benchmarks call it directly).
     void Step(double pathTime);
