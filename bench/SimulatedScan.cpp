@@ -1,0 +1,158 @@
+// The simulated device's frame: the rendering of a 1280 x 960 luma plane with a plaque in view,
+// clear and seen at 50 degrees, and a whole device frame (rendering, camera, tracking report).
+// Until the scanner lands, the scan itself is not measured here. The paired benchmark alternates
+// our rendering with OpenCV's perspective warp of the same face into a frame of the same size and
+// reports ours / OpenCV as "ratio": the warp does less (no background, no floor, no depth), so the
+// ratio tells what the rest of a frame costs over a bare warp.
+
+#include "Platform/Simulator/CameraPath.h"
+#include "Platform/Simulator/LumaRenderer.h"
+#include "Platform/Simulator/PlaqueLibrary.h"
+#include "Platform/Simulator/SimulatedDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#if __has_include(<opencv2/imgproc.hpp>)
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#define KELVARRA_BENCH_OPENCV 1
+#endif
+
+namespace {
+
+using namespace Platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr CameraConfiguration FrameSize { 1280, 960 };
+
+const PlaqueLibrary& Library()
+{
+    static const PlaqueLibrary library = PlaqueLibrary::Load();
+    return library;
+}
+
+Site OldMillSite()
+{
+    Site site;
+    site.Plaques.push_back(Library().Plaque("Old Mill", SitePlaque::Facing({ 0.0f, 1.5f, 2.0f }, { 0.0f, 0.0f, -1.0f })));
+    return site;
+}
+
+// One view of the plaque from 1 m, everything the renderer needs.
+struct View {
+    Site World = OldMillSite();
+    SimulatedCamera Camera;
+    CameraIntrinsics Intrinsics = Camera.IntrinsicsFor(FrameSize);
+    Pose CameraPose;
+    RenderEffects Effects;
+
+    explicit View(float angle, bool spoilt = false) : CameraPose(CameraPath::LookAt(World.Plaques[0], 1.0f, angle))
+    {
+        if (spoilt) {
+            Effects.BlurSigma = 0.7f;
+            Effects.NoiseSigma = 3.0f;
+            Effects.Vignette = 0.2f;
+        }
+    }
+
+    // The plaque's corners TL, TR, BR, BL in the image.
+    std::array<Vec2, 4> Corners() const
+    {
+        const SitePlaque& plaque = World.Plaques[0];
+        const float hw = plaque.Size.x / 2.0f, hh = plaque.Size.y / 2.0f;
+        const Vec3 local[4] = { { -hw, 0, hh }, { hw, 0, hh }, { hw, 0, -hh }, { -hw, 0, -hh } };
+        std::array<Vec2, 4> corners;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Vec3 world = plaque.Pose.LocalToWorld().MultiplyPoint3x4(local[k]);
+            corners[k] = *Camera.ImagePointOf(Intrinsics, CameraPose.WorldToLocal().MultiplyPoint3x4(world));
+        }
+        return corners;
+    }
+};
+
+void RenderFrame(benchmark::State& state, float angle, bool spoilt)
+{
+    const View view(angle, spoilt);
+    LumaRenderer renderer(7);
+    CameraImageBuffer frame;
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        renderer.Render(view.World, view.Camera, view.Intrinsics, view.CameraPose, view.Effects, ++seed, frame);
+        benchmark::DoNotOptimize(frame.Planes[0].Data.data());
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(FrameSize.Width) * FrameSize.Height / 1e6,
+        benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(RenderFrame, Clear, 0.0f, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderFrame, At50Degrees, 50.0f, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderFrame, ClearThroughBlurAndNoise, 0.0f, true)->Unit(benchmark::kMillisecond);
+
+// A whole device frame: rendering, camera pose and frame event, tracking report and touches.
+void DeviceFrame(benchmark::State& state, float angle)
+{
+    const Site site = OldMillSite();
+    auto device = SimulatedDevice::Create(site, CameraPath::Still(CameraPath::LookAt(site.Plaques[0], 1.0f, angle)), 7);
+    device->Library = Library().ReferenceLibrary();
+    device->Optics.StartConfiguration = FrameSize;
+    device->Start();
+    double time = 0.0;
+    for (auto _ : state) {
+        device->Step(time += 1.0 / 30.0);
+        benchmark::DoNotOptimize(device->LatestImage().get());
+    }
+}
+BENCHMARK_CAPTURE(DeviceFrame, Clear, 0.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DeviceFrame, At50Degrees, 50.0f)->Unit(benchmark::kMillisecond);
+
+#if KELVARRA_BENCH_OPENCV
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void RenderVsOpenCvWarp(benchmark::State& state, float angle)
+{
+    cv::setNumThreads(1);
+    const View view(angle);
+    const PlaqueFace& face = *view.World.Plaques[0].Face;
+    const cv::Mat src(face.Height(), face.Width(), CV_8UC1, const_cast<std::uint8_t*>(face.Pixels().data()));
+    const auto corners = view.Corners();
+    const cv::Point2f from[4] = { { 0.0f, 0.0f }, { static_cast<float>(face.Width()), 0.0f },
+        { static_cast<float>(face.Width()), static_cast<float>(face.Height()) }, { 0.0f, static_cast<float>(face.Height()) } };
+    const cv::Point2f to[4] = { { corners[0].x, corners[0].y }, { corners[1].x, corners[1].y }, { corners[2].x, corners[2].y },
+        { corners[3].x, corners[3].y } };
+    const cv::Mat m = cv::getPerspectiveTransform(from, to);
+    cv::Mat theirs(FrameSize.Height, FrameSize.Width, CV_8UC1, cv::Scalar(120));
+
+    LumaRenderer renderer(7);
+    CameraImageBuffer ours;
+    double oursSeconds = 0.0;
+    double theirsSeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        renderer.Render(view.World, view.Camera, view.Intrinsics, view.CameraPose, view.Effects, 1, ours);
+        const auto t1 = Clock::now();
+        cv::warpPerspective(src, theirs, m, theirs.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ours.Planes[0].Data.data());
+        benchmark::DoNotOptimize(theirs.data);
+        oursSeconds += Seconds(t1 - t0);
+        theirsSeconds += Seconds(t2 - t1);
+        state.SetIterationTime(Seconds(t1 - t0));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSeconds / n * 1e3;
+    state.counters["opencv_ms"] = theirsSeconds / n * 1e3;
+    state.counters["ratio"] = oursSeconds / theirsSeconds;
+}
+BENCHMARK_CAPTURE(RenderVsOpenCvWarp, Clear, 0.0f)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderVsOpenCvWarp, At50Degrees, 50.0f)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,193 @@
+#include "Platform/Simulator/SimulatedDevice.h"
+
+#include "Platform/AR/ARCamera.h"
+#include "Platform/AR/MemoryARCameraManager.h"
+#include "Platform/AR/MemoryARTrackedImageManager.h"
+#include "Platform/Core/FrameLoop.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Media/CameraViewRenderer.h"
+#include "Platform/Media/Texture2D.h"
+#include "Platform/Services/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Platform {
+
+namespace {
+
+// Buffers the consumers may still hold while the device renders the next frame.
+constexpr std::size_t PooledBuffers = 3;
+
+} // namespace
+
+std::shared_ptr<SimulatedDevice> SimulatedDevice::Create(Platform::Site site, CameraPath path, std::uint64_t seed,
+    std::shared_ptr<MemoryARCameraManager> cameraManager, std::shared_ptr<MemoryARTrackedImageManager> imageManager)
+{
+    if (!cameraManager) {
+        cameraManager = std::make_shared<MemoryARCameraManager>();
+    }
+    if (!imageManager) {
+        imageManager = std::make_shared<MemoryARTrackedImageManager>();
+    }
+    return std::shared_ptr<SimulatedDevice>(
+        new SimulatedDevice(std::move(site), std::move(path), seed, std::move(cameraManager), std::move(imageManager)));
+}
+
+SimulatedDevice::SimulatedDevice(Platform::Site site, CameraPath path, std::uint64_t seed,
+    std::shared_ptr<MemoryARCameraManager> cameraManager, std::shared_ptr<MemoryARTrackedImageManager> imageManager)
+    : _site(std::move(site))
+    , _path(std::move(path))
+    , _seed(seed)
+    , _cameraManager(std::move(cameraManager))
+    , _imageManager(std::move(imageManager))
+    , _arCamera(std::make_shared<ARCamera>())
+    , _renderer(seed)
+{
+}
+
+SimulatedDevice::~SimulatedDevice() { _subscription.Unsubscribe(); }
+
+void SimulatedDevice::Start()
+{
+    if (IsRunning()) {
+        return;
+    }
+    _cameraManager->SetCamera(_arCamera);
+    _cameraManager->SetSubsystem(true, true);
+    _cameraManager->SetConfigurations(Optics.Configurations);
+    _cameraManager->ForceCurrentConfiguration(Optics.StartConfiguration);
+    _intrinsics = Optics.IntrinsicsFor(Optics.StartConfiguration);
+    _cameraManager->SetIntrinsics(_intrinsics);
+    _arCamera->ProjectionMatrix = Optics.ProjectionMatrix(_intrinsics);
+    if (Library && !_imageManager->ReferenceLibrary()) {
+        _imageManager->SetReferenceLibrary(Library);
+    }
+    Screen::Set(Optics.ScreenWidth, Optics.ScreenHeight, Optics.Orientation);
+    _startTime.reset();
+    std::weak_ptr<SimulatedDevice> weak = shared_from_this();
+    _subscription = FrameLoop::Instance().OnFrameBegin.Subscribe([weak] {
+        const auto device = weak.lock();
+        if (!device) {
+            return;
+        }
+        const double now = Time::UnscaledTimeAsDouble();
+        if (!device->_startTime) {
+            device->_startTime = now;
+        }
+        device->Step(now - *device->_startTime);
+    });
+}
+
+void SimulatedDevice::Stop() { _subscription.Unsubscribe(); }
+
+std::shared_ptr<CameraImageBuffer> SimulatedDevice::FreeBuffer()
+{
+    for (const auto& buffer : _buffers) {
+        // Held by nobody but the pool.
+        if (buffer.use_count() == 1) {
+            return buffer;
+        }
+    }
+    auto buffer = std::make_shared<CameraImageBuffer>();
+    if (_buffers.size() < PooledBuffers) {
+        _buffers.push_back(buffer);
+    }
+    return buffer;
+}
+
+void SimulatedDevice::Step(double pathTime)
+{
+    const double previous = _frames == 0 ? -std::numeric_limits<double>::infinity() : _pathTime;
+    _pathTime = pathTime;
+
+    // The configuration the app chose, and the optics that go with it.
+    const CameraConfiguration configuration = _cameraManager->CurrentConfiguration().value_or(Optics.StartConfiguration);
+    _intrinsics = Optics.IntrinsicsFor(configuration);
+    _cameraManager->SetIntrinsics(_intrinsics);
+    _pose = _path.Evaluate(pathTime);
+    _arCamera->Pose = _pose;
+    _arCamera->ProjectionMatrix = Optics.ProjectionMatrix(_intrinsics);
+
+    const std::uint64_t frameSeed = _seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(_frames);
+    auto buffer = FreeBuffer();
+    _renderer.Render(_site, Optics, _intrinsics, _pose, Effects, frameSeed, *buffer);
+    _latest = buffer;
+    _cameraManager->SetLatestImage(buffer);
+    ++_frames;
+
+    _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
+    Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager);
+    _touches = Touches.Evaluate(previous, pathTime);
+    OnTouches.Raise(_touches);
+}
+
+bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const
+{
+    const CameraIntrinsics intrinsics = _frames > 0 ? _intrinsics : Optics.IntrinsicsFor(Optics.StartConfiguration);
+    const Vec2 image = Optics.ImagePointOfViewport(intrinsics, Optics.ViewportOfScreenPoint(screenPoint));
+    const Vec3 direction = _pose.Rotation * Optics.RayThroughImagePoint(intrinsics, image);
+    return _site.Floor.Raycast(_pose.Position, direction, hit);
+}
+
+std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
+{
+    if (!_latest || _latest->Planes.empty()) {
+        return nullptr;
+    }
+    if (_viewFrame == _frames && _view) {
+        return _view;
+    }
+    const auto [width, height] = Optics.ViewSize(_intrinsics);
+    if (!_view || _view->Width() != width || _view->Height() != height) {
+        _view = Texture2D::Create(width, height, TextureFormat::RGB24);
+    }
+    const CameraImageBuffer::Plane& plane = _latest->Planes[0];
+    const auto pixels = _view->Pixels();
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            // The view pixel's centre, rows top-down, through the display matrix into the image.
+            const Vec2 viewport { (static_cast<float>(i) + 0.5f) / static_cast<float>(width), 1.0f - (static_cast<float>(j) + 0.5f) / static_cast<float>(height) };
+            const Vec2 p = Optics.ImagePointOfViewport(_intrinsics, viewport);
+            const int x = std::clamp(static_cast<int>(std::floor(p.x)), 0, _latest->Width - 1);
+            const int y = std::clamp(static_cast<int>(std::floor(p.y)), 0, _latest->Height - 1);
+            const std::uint8_t level = plane.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.RowStride)
+                + static_cast<std::size_t>(x) * static_cast<std::size_t>(plane.PixelStride)];
+            const std::size_t at = (static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(i)) * 3;
+            pixels[at] = pixels[at + 1] = pixels[at + 2] = level;
+        }
+    }
+    _viewFrame = _frames;
+    return _view;
+}
+
+void SimulatedDevice::AddPlacedObject(const std::shared_ptr<GameObject>& object, float size)
+{
+    std::erase_if(_placed, [](const auto& placed) { return placed.first.expired(); });
+    _placed.emplace_back(object, size);
+}
+
+void SimulatedDevice::ConnectView(CameraViewRenderer& renderer)
+{
+    std::weak_ptr<SimulatedDevice> weak = shared_from_this();
+    renderer.ImageProvider = [weak]() -> std::shared_ptr<const Texture2D> {
+        const auto device = weak.lock();
+        return device ? device->ViewImage() : nullptr;
+    };
+    renderer.ShapeProvider = [weak] {
+        std::vector<CameraViewRenderer::PlacedShape> shapes;
+        if (const auto device = weak.lock()) {
+            for (const auto& [placed, size] : device->_placed) {
+                const auto object = placed.lock();
+                if (object && !object->IsDestroyed()) {
+                    shapes.push_back({ Pose { object->LocalPosition(), Quat::Identity() }, size });
+                }
+            }
+        }
+        return shapes;
+    };
+}
+
+} // namespace Platform

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Platform/AR/CameraImageBuffer.h"
+#include "Platform/AR/CameraIntrinsics.h"
+#include "Platform/AR/ReferenceImageLibrary.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/Pose.h"
+#include "Platform/Core/Vec2.h"
+#include "Platform/Core/Vec3.h"
+#include "Platform/Simulator/CameraPath.h"
+#include "Platform/Simulator/LumaRenderer.h"
+#include "Platform/Simulator/RenderEffects.h"
+#include "Platform/Simulator/SimulatedCamera.h"
+#include "Platform/Simulator/SimulatedImageTracking.h"
+#include "Platform/Simulator/Site.h"
+#include "Platform/Simulator/TouchFrame.h"
+#include "Platform/Simulator/TouchScript.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+class ARCamera;
+class CameraViewRenderer;
+class GameObject;
+class MemoryARCameraManager;
+class MemoryARTrackedImageManager;
+class Texture2D;
+
+// The simulated phone: a site, a camera path and a seed. Once started it runs at the start of every
+// frame of the frame loop, as the platform does: it renders the luma plane the camera sees and hands
+// it to the camera manager, moves the AR camera, publishes the camera frame with its display matrix,
+// reports the plaques in view to the image tracking and reads the touch script. The same site, path,
+// seed and frame times give the same frames. Main thread only.
+class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
+public:
+    // Managers given as none are made, and owned, by the device.
+    static std::shared_ptr<SimulatedDevice> Create(Platform::Site site, CameraPath path, std::uint64_t seed,
+        std::shared_ptr<MemoryARCameraManager> cameraManager = nullptr, std::shared_ptr<MemoryARTrackedImageManager> imageManager = nullptr);
+    ~SimulatedDevice();
+    SimulatedDevice(const SimulatedDevice&) = delete;
+    SimulatedDevice& operator=(const SimulatedDevice&) = delete;
+
+    // Settings, read at every frame; the camera's configurations and screen only at Start.
+    SimulatedCamera Optics;
+    RenderEffects Effects;
+    SimulatedImageTracking Tracking;
+    TouchScript Touches;
+    // Given to the image tracking at Start when it has no library yet.
+    std::shared_ptr<const ReferenceImageLibrary> Library;
+
+    Platform::Site& World() { return _site; }
+    const Platform::Site& World() const { return _site; }
+    CameraPath& Path() { return _path; }
+    const std::shared_ptr<MemoryARCameraManager>& CameraManager() const { return _cameraManager; }
+    const std::shared_ptr<MemoryARTrackedImageManager>& ImageManager() const { return _imageManager; }
+
+    // Installs the camera, its configurations and intrinsics into the camera manager, the library into
+    // the image tracking and the screen's size, and runs from the next frame on; the path's time 0 is
+    // that frame. Starting a running device does nothing.
+    void Start();
+    // No more frames; what was handed to the managers stays.
+    void Stop();
+    bool IsRunning() const { return static_cast<bool>(_subscription); }
+
+    // One device frame at a time of the path, as the frame loop's hook runs it (benchmarks call it directly).
+    void Step(double pathTime);
+
+    // Device frames run so far.
+    int FrameCount() const { return _frames; }
+    double PathTime() const { return _pathTime; }
+    Pose CameraPose() const { return _pose; }
+    // The intrinsics of the last frame.
+    const CameraIntrinsics& Intrinsics() const { return _intrinsics; }
+    // The last rendered image; none before the first frame.
+    const std::shared_ptr<CameraImageBuffer>& LatestImage() const { return _latest; }
+
+    // Raised every frame with the touches of the script.
+    Event<const TouchFrame&> OnTouches;
+    const TouchFrame& LatestTouches() const { return _touches; }
+    // The floor point under a screen point (pixels from the bottom-left, y up), for ray casts.
+    bool RaycastFloor(Vec2 screenPoint, Vec3& hit) const;
+
+    // The last frame as the screen shows it (turned upright), grey in RGB; none before the first frame.
+    std::shared_ptr<const Texture2D> ViewImage() const;
+    // An object placed in the AR view, drawn at its position with its size in metres while it lives.
+    void AddPlacedObject(const std::shared_ptr<GameObject>& object, float size);
+    // Fills the renderer's hooks: the camera picture and the placed objects. They do nothing once
+    // the device is gone.
+    void ConnectView(CameraViewRenderer& renderer);
+
+private:
+    SimulatedDevice(Platform::Site site, CameraPath path, std::uint64_t seed, std::shared_ptr<MemoryARCameraManager> cameraManager,
+        std::shared_ptr<MemoryARTrackedImageManager> imageManager);
+
+    std::shared_ptr<CameraImageBuffer> FreeBuffer();
+
+    Platform::Site _site;
+    CameraPath _path;
+    std::uint64_t _seed { 0 };
+    std::shared_ptr<MemoryARCameraManager> _cameraManager;
+    std::shared_ptr<MemoryARTrackedImageManager> _imageManager;
+    std::shared_ptr<ARCamera> _arCamera;
+    LumaRenderer _renderer;
+    EventSubscription _subscription;
+    std::optional<double> _startTime;
+    int _frames { 0 };
+    double _pathTime { 0.0 };
+    Pose _pose {};
+    CameraIntrinsics _intrinsics {};
+    std::shared_ptr<CameraImageBuffer> _latest;
+    std::vector<std::shared_ptr<CameraImageBuffer>> _buffers;
+    TouchFrame _touches {};
+    std::vector<std::pair<std::weak_ptr<GameObject>, float>> _placed;
+    mutable std::shared_ptr<Texture2D> _view;
+    mutable int _viewFrame { -1 };
+};
+
+} // namespace Platform

@@ -1,0 +1,175 @@
+// The simulated image tracking: plaques added at first sight, updated every frame, removed after a while out of view.
+#include "Platform/Simulator/SimulatorScene.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::CameraPath;
+using Platform::Pose;
+using Platform::Quat;
+using Platform::TrackedImage;
+using Platform::TrackingState;
+using Platform::Vec3;
+
+class Tracking : public Testing::SimulatorScene {
+protected:
+    struct Frame {
+        std::vector<std::shared_ptr<TrackedImage>> Added, Updated, Removed;
+        std::vector<TrackingState> AddedStates, UpdatedStates;
+    };
+
+    // Runs the device for `seconds` at 10 frames a second, keeping one entry per frame (empty without a report).
+    std::vector<Frame> Run(double seconds)
+    {
+        std::vector<Frame> frames;
+        auto subscription = ImageManager->OnTrackedImagesChanged.Subscribe([&frames](const Platform::TrackedImagesChangedEventArgs& report) {
+            Frame& f = frames.back();
+            f.Added = report.Added, f.Updated = report.Updated, f.Removed = report.Removed;
+            for (const auto& image : report.Added) {
+                f.AddedStates.push_back(image->TrackingState);
+            }
+            for (const auto& image : report.Updated) {
+                f.UpdatedStates.push_back(image->TrackingState);
+            }
+        });
+        const int count = static_cast<int>(seconds * 10.0 + 0.5);
+        for (int i = 0; i < count; ++i) {
+            frames.emplace_back();
+            StepAfter(0.1);
+        }
+        subscription.Unsubscribe();
+        return frames;
+    }
+
+    static Pose Away(const Pose& looking) { return { looking.Position, looking.Rotation * Quat::AngleAxis(180.0f, Vec3::Up()) }; }
+
+    // 'Old Mill' alone, so that no other plaque comes into view as the camera turns.
+    static Platform::Site OldMillAlone()
+    {
+        Platform::Site site = AuthoredSite();
+        site.Plaques.resize(1);
+        return site;
+    }
+
+    const Platform::Site Site = OldMillAlone();
+    const Pose AtOldMill = CameraPath::LookAt(Site.Plaques[0], 1.5f);
+};
+
+TEST_F(Tracking, APlaqueIsAddedAtFirstSightUpdatedEveryFrameAndRemovedAfterASecondOutOfView)
+{
+    // Away until 1 s, turned to the plaque from 1.5 s to 3 s, away again from 3.5 s.
+    CameraPath path;
+    path.Add(0.0, Away(AtOldMill)).Add(1.0, Away(AtOldMill)).Add(1.5, AtOldMill).Add(3.0, AtOldMill).Add(3.5, Away(AtOldMill));
+    auto device = MakeDevice(Site, path);
+    device->Start();
+    const auto frames = Run(6.0);
+
+    std::vector<int> added, removed;
+    for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
+        if (!frames[i].Added.empty()) {
+            added.push_back(i);
+        }
+        if (!frames[i].Removed.empty()) {
+            removed.push_back(i);
+        }
+    }
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_EQ(removed.size(), 1u);
+    for (int i = 0; i < added[0]; ++i) {
+        EXPECT_TRUE(frames[i].Updated.empty() && frames[i].Added.empty()) << "nothing seen yet, frame " << i;
+    }
+    const auto image = frames[added[0]].Added[0];
+    ASSERT_EQ(frames[added[0]].Added.size(), 1u);
+    EXPECT_EQ(image->Reference.Name, "Old Mill");
+    EXPECT_TRUE(image->Reference.SizeSpecified);
+    EXPECT_EQ(image->Reference.Size, (Platform::Vec2 { 0.6f, 0.4f }));
+    EXPECT_EQ(image->Size, (Platform::Vec2 { 0.6f, 0.4f }));
+    EXPECT_EQ(image->Pose, Site.Plaques[0].Pose);
+    EXPECT_EQ(frames[added[0]].AddedStates, std::vector { TrackingState::Tracking });
+
+    // Updated in every frame from the next one until it is removed: tracking while in view, limited after.
+    int limited = 0;
+    for (int i = added[0] + 1; i < removed[0]; ++i) {
+        ASSERT_EQ(frames[i].Updated, std::vector { image }) << "frame " << i;
+        limited += frames[i].UpdatedStates[0] == TrackingState::Limited;
+        if (i >= 15 && i <= 30) {
+            EXPECT_EQ(frames[i].UpdatedStates[0], TrackingState::Tracking) << "frame " << i;
+        }
+    }
+    EXPECT_GE(limited, 9);
+    EXPECT_EQ(frames[removed[0]].Removed, std::vector { image });
+    EXPECT_TRUE(frames[removed[0]].Updated.empty());
+    EXPECT_FALSE(image->Exists());
+    EXPECT_EQ(ImageManager->TrackableCount(), 0);
+    for (int i = removed[0] + 1; i < static_cast<int>(frames.size()); ++i) {
+        EXPECT_TRUE(frames[i].Updated.empty() && frames[i].Removed.empty()) << "frame " << i;
+    }
+}
+
+TEST_F(Tracking, ASteepPlaqueIsOnlyLimitedAndAWrongTrackerReportsItsOwnName)
+{
+    Platform::Site site = Site;
+    site.Plaques[0].TrackedAs = "Old School House";
+    CameraPath path;
+    path.Add(0.0, CameraPath::LookAt(site.Plaques[0], 1.5f, 70.0f)).Add(0.4, CameraPath::LookAt(site.Plaques[0], 1.5f, 70.0f));
+    path.Add(0.5, CameraPath::LookAt(site.Plaques[0], 1.5f, -80.0f));
+    auto device = MakeDevice(site, path);
+    device->Start();
+    const auto frames = Run(1.0);
+    ASSERT_EQ(frames[0].Added.size(), 1u);
+    const auto image = frames[0].Added[0];
+    EXPECT_EQ(image->Reference.Name, "Old School House");
+    EXPECT_EQ(frames[0].AddedStates, std::vector { TrackingState::Tracking }) << "70 degrees is within the tracking's 75";
+    EXPECT_EQ(frames.back().UpdatedStates, std::vector { TrackingState::Limited }) << "80 degrees is beyond";
+    EXPECT_EQ(ImageManager->TrackableCount(), 1);
+}
+
+TEST_F(Tracking, ARestartedTrackingFindsThePlaqueAfreshAndOnlyImagesOfItsLibraryAreFound)
+{
+    auto device = MakeDevice(Site, CameraPath::Still(AtOldMill));
+    device->Start();
+    auto frames = Run(0.2);
+    ASSERT_EQ(frames[0].Added.size(), 1u);
+    const auto first = frames[0].Added[0];
+
+    // Switched off and on again with a new library, as the scanner's reset does.
+    ImageManager->SetEnabled(false);
+    frames = Run(0.2);
+    EXPECT_TRUE(frames[0].Added.empty() && frames[0].Updated.empty()) << "nothing is reported while the tracking is off";
+    ImageManager->SetReferenceLibrary(ImageManager->CreateRuntimeLibrary(*Library().ReferenceLibrary()));
+    ImageManager->SetEnabled(true);
+    frames = Run(0.1);
+    ASSERT_EQ(frames[0].Added.size(), 1u);
+    EXPECT_NE(frames[0].Added[0], first);
+    EXPECT_FALSE(first->Exists());
+
+    // A library without the plaque's image finds nothing.
+    ImageManager->SetEnabled(false);
+    ImageManager->SetReferenceLibrary(std::make_shared<Platform::ReferenceImageLibrary>(std::vector<Platform::ReferenceImage> { { "Harbour Light", {}, false } }));
+    ImageManager->SetEnabled(true);
+    frames = Run(0.2);
+    EXPECT_TRUE(frames[0].Added.empty() && frames[1].Added.empty());
+    EXPECT_EQ(ImageManager->TrackableCount(), 0);
+}
+
+TEST_F(Tracking, TheDeviceGivesItsLibraryOnlyToATrackingWithout)
+{
+    auto own = std::make_shared<Platform::ReferenceImageLibrary>();
+    ImageManager->SetReferenceLibrary(own);
+    MakeDevice(Site, CameraPath::Still(AtOldMill))->Start();
+    EXPECT_EQ(ImageManager->ReferenceLibrary(), own);
+
+    auto device = Platform::SimulatedDevice::Create(Site, CameraPath::Still(AtOldMill), 1);
+    device->Library = Library().ReferenceLibrary();
+    device->Start();
+    EXPECT_EQ(device->ImageManager()->ReferenceLibrary(), Library().ReferenceLibrary());
+    EXPECT_NE(device->CameraManager(), CameraManager) << "managers it was not given are its own";
+}
+
+} // namespace
