@@ -3,19 +3,12 @@
 #include "Platform/Core/Event.h"
 #include "Platform/Core/SceneObject.h"
 #include "Platform/Core/SingleInstance.h"
+#include "VideoPlayback.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
-#include <string>
 #include <string_view>
-
-namespace Platform {
-class RenderTexture;
-class Texture2D;
-class VideoPlayer;
-} // namespace Platform
 
 namespace Platform::UI {
 class Element;
@@ -70,21 +63,12 @@ private:
     friend class Platform::GameObject;
     VideoCache() = default;
 
-    static std::shared_ptr<Platform::RenderTexture> CreateRenderTexture(int width, int height);
-    static std::shared_ptr<Platform::VideoPlayer> CreateVideoPlayer(std::shared_ptr<Platform::RenderTexture> outputTexture);
     void Cleanup();
-    void StoreFirstFrame(const std::string& name, std::shared_ptr<Platform::Texture2D> texture);
     void DropPendingSwitch();
 
-    void OnPrepared(Platform::VideoPlayer& source);
-    void OnFrameReady(Platform::VideoPlayer& source, int frame);
-    void OnLoopPointReached(Platform::VideoPlayer& source);
-
-    std::shared_ptr<Platform::VideoPlayer> _player;
-    std::shared_ptr<Platform::RenderTexture> _outputRenderTexture;
+    // The player, its target, the image and the prepared entries.
+    VideoPlayback _playback { OnVideoCompleted };
     std::weak_ptr<Platform::UI::Element> _containerElement;
-    std::shared_ptr<Platform::UI::Element> _videoImage;
-    std::map<std::string, std::shared_ptr<VideoEntry>, std::less<>> _preparedEntries;
     int _width { 750 };
     int _height { 1080 };
     // The start-to-loop switch of the last sequence played with a start clip, while armed. The

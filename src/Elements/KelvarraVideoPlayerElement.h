@@ -3,22 +3,15 @@
 #include "Elements/IKelvarraVideoPlayerElement.h"
 #include "Platform/Core/Event.h"
 #include "Platform/UI/Element.h"
+#include "VideoPlayback.h"
 
-#include <map>
 #include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 
-namespace Platform {
-class RenderTexture;
-class Texture2D;
-class VideoPlayer;
-} // namespace Platform
-
 // A video element that a layout declares under its class name, with its own player, target and
-// prepared entries, showing the video inside itself. It sizes itself and its target in its
-// constructor, so the layout's "width" and "height" change only what Width and Height report.
+// prepared entries, showing the video inside itself. It sizes itself and its target when it is
+// made, so the layout's "width" and "height" change only what Width and Height report.
 // Its player object is destroyed when the element is discarded. Main thread only.
 class KelvarraVideoPlayerElement final : public Platform::UI::Element, public IKelvarraVideoPlayerElement {
 public:
@@ -51,18 +44,8 @@ private:
     KelvarraVideoPlayerElement();
     void Initialise();
 
-    static std::shared_ptr<Platform::RenderTexture> CreateRenderTexture(int width, int height);
-    static std::shared_ptr<Platform::VideoPlayer> CreateVideoPlayer(std::shared_ptr<Platform::RenderTexture> outputTexture);
-    void StoreFirstFrame(const std::string& name, std::shared_ptr<Platform::Texture2D> texture);
-
-    void OnPrepared(Platform::VideoPlayer& source);
-    void OnFrameReady(Platform::VideoPlayer& source, int frame);
-    void OnLoopPointReached(Platform::VideoPlayer& source);
-
-    std::shared_ptr<Platform::VideoPlayer> _player;
-    std::shared_ptr<Platform::RenderTexture> _outputRenderTexture;
-    std::shared_ptr<Platform::UI::Element> _videoImage;
-    std::map<std::string, std::shared_ptr<VideoEntry>, std::less<>> _preparedEntries;
+    // The player, its target, the image child and the prepared entries.
+    VideoPlayback _playback { OnVideoCompleted };
     int _width { 750 };
     int _height { 1080 };
 };
