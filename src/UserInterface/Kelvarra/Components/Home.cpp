@@ -12,6 +12,7 @@
 #include "Platform/UI/PointerUpEvent.h"
 #include "UserInterface/Core/BindingExtensions.h"
 #include "UserInterface/Core/IRouter.h"
+#include "UserInterface/Kelvarra/Components/MissingElementError.h"
 #include "UserInterface/Kelvarra/Components/WebLink.h"
 
 #include <algorithm>
@@ -22,14 +23,13 @@
 
 namespace KelvarraUI {
 
-using KelvarraAR::Story;
 using Platform::UI::ClickEvent;
 using Platform::UI::Length;
 using Platform::UI::Translation;
 
 namespace {
 
-using StoryPtr = std::shared_ptr<const Story>;
+using StoryPtr = std::shared_ptr<const KelvarraAR::Story>;
 
 // Two EN DASHes.
 constexpr const char* Placeholder = "\u2013\u2013";
@@ -117,19 +117,21 @@ void Home::OnSetup()
         }
     });
 
-    if (const auto list = StoriesList()) {
-        for (const auto& card : list->Query("StoryCard")) {
-            RegisterEvent<ClickEvent>(card, [this, card = std::weak_ptr(card)](ClickEvent&) {
-                const auto element = card.lock();
-                const auto* story = element ? std::any_cast<StoryPtr>(&element->DataSource()) : nullptr;
-                if (!story || !*story) {
-                    return;
-                }
-                _currentStory.SetValue(*story);
-                _bottomSheetOpen.SetValue(true);
-                TranslateCard(Open);
-            });
-        }
+    const auto list = StoriesList();
+    if (!list) {
+        throw MissingElementError("StoriesList");
+    }
+    for (const auto& card : list->Query("StoryCard")) {
+        RegisterEvent<ClickEvent>(card, [this, card = std::weak_ptr(card)](ClickEvent&) {
+            const auto element = card.lock();
+            const auto* story = element ? std::any_cast<StoryPtr>(&element->DataSource()) : nullptr;
+            if (!story || !*story) {
+                return;
+            }
+            _currentStory.SetValue(*story);
+            _bottomSheetOpen.SetValue(true);
+            TranslateCard(Open);
+        });
     }
 
     RegisterEvent<ClickEvent>(ExitButton(), [this](ClickEvent&) {
@@ -159,6 +161,9 @@ void Home::OnSetup()
 
 void Home::OnCleanup()
 {
+    // A drag cut off by leaving the page gets no pointer up: ending it here keeps the next visit's
+    // sheet working.
+    _isDragging = false;
     // The effects have ended: the next mount's effect closes the card.
     _bottomSheetOpen.SetValue(false);
 }

@@ -209,6 +209,23 @@ TEST_F(HomeTest, TheCardFollowsThePointerDownwardsOnly)
     EXPECT_TRUE(IsOpen());
 }
 
+TEST_F(HomeTest, LeavingDuringADragKeepsTheSheetWorkingOnTheNextVisit)
+{
+    Click(FirstStoryCard());
+    const auto start = Middle(Find("HandleContainer"));
+    Document->SendPointerDown(1, start);
+    StepAfter(0.5);
+    Document->SendPointerMove(1, { start.X, start.Y + 200 });
+
+    Navigate(KelvarraRoutes::About);
+    Navigate(KelvarraRoutes::Home);
+    EXPECT_TRUE(IsClosed());
+    Click(FirstStoryCard());
+    EXPECT_TRUE(IsOpen());
+    Click("Exit");
+    EXPECT_TRUE(IsClosed());
+}
+
 TEST_F(HomeTest, APressOnTheHandleOfTheClosedSheetStartsNoDrag)
 {
     const auto handle = Find("HandleContainer");
