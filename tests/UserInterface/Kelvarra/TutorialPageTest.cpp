@@ -48,6 +48,9 @@ TEST(TutorialPage, APageIsRefusedWithTheReason)
     const auto page = [&](const std::string& sequence) {
         return R"({ "Title": "T", "Description": "D", "VideoSequence": )" + sequence + "}";
     };
+    const auto loopOnlyWith = [&](const std::string& loopEntry) {
+        return page(R"({ "hasStartVideo": false, "LoopVideoEntry": )" + loopEntry + "}");
+    };
     struct Case {
         std::string Json;
         std::string Error;
@@ -62,13 +65,14 @@ TEST(TutorialPage, APageIsRefusedWithTheReason)
         { page(R"({ "hasStartVideo": true, "LoopVideoEntry": )" + entry + "}"),
             "the field 'VideoSequence.StartVideoEntry' is missing or not an object" },
         { page(R"({ "hasStartVideo": false })"), "the field 'VideoSequence.LoopVideoEntry' is missing or not an object" },
-        { page(R"({ "hasStartVideo": false, "LoopVideoEntry": {} })"), "the field 'VideoSequence.LoopVideoEntry.VideoClip' is missing" },
-        { page(R"({ "hasStartVideo": false, "LoopVideoEntry": { "VideoClip": "Nothing" } })"), "the clip 'Nothing' is not in the store" },
-        { page(R"({ "hasStartVideo": false, "LoopVideoEntry": { "VideoClip": "../Videos/Tutorial_ScanLoop" } })"),
-            "the clip '../Videos/Tutorial_ScanLoop' is not in the store" },
-        { page(R"({ "hasStartVideo": false, "LoopVideoEntry": { "VideoClip": "Tutorial_ScanLoop", "LoadingPlaceHolder": "Nothing" } })"),
+        { loopOnlyWith("{}"), "the field 'VideoSequence.LoopVideoEntry.VideoClip' is missing" },
+        { loopOnlyWith(R"({ "VideoClip": "Nothing" })"), "the clip 'Nothing' is not in the store" },
+        { loopOnlyWith(R"({ "VideoClip": "../Videos/Tutorial_ScanLoop" })"), "the clip '../Videos/Tutorial_ScanLoop' is not in the store" },
+        { loopOnlyWith(R"({ "VideoClip": "Tutorial_ScanLoop", "LoadingPlaceHolder": "Nothing" })"),
             "the placeholder image 'Nothing' is not in the store" },
-        { page(R"({ "hasStartVideo": false, "LoopVideoEntry": { "VideoClip": "Tutorial_ScanLoop", "LoadingPlaceHolder": 1 } })"),
+        { loopOnlyWith(R"({ "VideoClip": "Tutorial_ScanLoop", "LoadingPlaceHolder": "../Images/VideoPlaceholder_Tutorial_ScanLoop" })"),
+            "the placeholder image '../Images/VideoPlaceholder_Tutorial_ScanLoop' is not in the store" },
+        { loopOnlyWith(R"({ "VideoClip": "Tutorial_ScanLoop", "LoadingPlaceHolder": 1 })"),
             "the field 'VideoSequence.LoopVideoEntry.LoadingPlaceHolder' is not a string" },
     };
     for (const Case& c : cases) {
@@ -81,7 +85,8 @@ TEST(TutorialPage, APageIsRefusedWithTheReason)
     // Without a placeholder the video cache captures the first frame; a start entry is ignored
     // without a start video.
     std::string error;
-    const auto loopOnly = TutorialPage::FromJson(page(R"({ "hasStartVideo": false, "StartVideoEntry": 5, "LoopVideoEntry": )" + entry + "}"), error);
+    const auto loopOnly
+        = TutorialPage::FromJson(page(R"({ "hasStartVideo": false, "StartVideoEntry": 5, "LoopVideoEntry": )" + entry + "}"), error);
     ASSERT_TRUE(loopOnly) << error;
     EXPECT_FALSE(loopOnly->VideoSequence->LoopVideoEntry->LoadingPlaceHolder);
     EXPECT_FALSE(loopOnly->VideoSequence->StartVideoEntry);
@@ -108,8 +113,8 @@ TEST(TutorialPage, AFaultyFileIsSkippedAndTheOthersLoad)
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0]->VideoSequence->LoopVideoEntry->Name(), "Tutorial_ScanLoop");
     EXPECT_EQ(loaded[1]->VideoSequence->LoopVideoEntry->Name(), "Tutorial_PlaceLoop");
-    EXPECT_EQ(log.Texts(),
-        std::vector<std::string> { "[TutorialPage] Skipped tutorial page 'TutorialPages/02_Broken.json': the field 'Description' is missing" });
+    EXPECT_EQ(log.Texts(), std::vector<std::string> {
+        "[TutorialPage] Skipped tutorial page 'TutorialPages/02_Broken.json': the field 'Description' is missing" });
 }
 
 } // namespace

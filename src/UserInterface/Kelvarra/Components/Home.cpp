@@ -104,13 +104,15 @@ void Home::OnSetup()
         return story ? TextOr(story->Description) : std::string(Placeholder);
     });
 
-    BindingExtensions::BindVisible(*this, _currentStory, MapsLink(), [](const StoryPtr& story) { return story && !IsBlank(story->MapsLink); });
+    BindingExtensions::BindVisible(
+        *this, _currentStory, MapsLink(), [](const StoryPtr& story) { return story && !IsBlank(story->MapsLink); });
     RegisterEvent<ClickEvent>(MapsLink(), [this](ClickEvent&) {
         if (const auto& story = _currentStory.Value(); story && !IsBlank(story->MapsLink)) {
             OpenUrl(story->MapsLink);
         }
     });
-    BindingExtensions::BindVisible(*this, _currentStory, MoreInfo(), [](const StoryPtr& story) { return story && !IsBlank(story->WebsiteLink); });
+    BindingExtensions::BindVisible(
+        *this, _currentStory, MoreInfo(), [](const StoryPtr& story) { return story && !IsBlank(story->WebsiteLink); });
     RegisterEvent<ClickEvent>(MoreInfo(), [this](ClickEvent&) {
         if (const auto& story = _currentStory.Value(); story && !IsBlank(story->WebsiteLink)) {
             OpenUrl(story->WebsiteLink);

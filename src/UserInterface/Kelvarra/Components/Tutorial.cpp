@@ -44,14 +44,16 @@ void Tutorial::OnInitialize()
         Platform::Log::Warning("[Tutorial] There are no tutorial pages in the resource folder TutorialPages");
     }
     _tutorialPages.Start();
+    // Both read the cursor; every move of it is followed by a set of _currentPage.
+    using Sources = std::initializer_list<std::reference_wrapper<Signal<>>>;
     _hasPrevious = std::make_unique<ComputedSignal<bool>>(
-        [this] { return _tutorialPages.Get(Direction::Previous) != nullptr; }, std::initializer_list<std::reference_wrapper<Signal<>>> { _currentPage });
+        [this] { return _tutorialPages.Get(Direction::Previous) != nullptr; }, Sources { _currentPage });
     _isLastPage = std::make_unique<ComputedSignal<bool>>(
         [this] {
             const auto* node = _tutorialPages.Current();
             return node == nullptr || node->Next == nullptr;
         },
-        std::initializer_list<std::reference_wrapper<Signal<>>> { _currentPage });
+        Sources { _currentPage });
     _currentPage.SetValue(CursorPage());
     if (cache && _currentPage.Value()) {
         cache->Play(_currentPage.Value()->VideoSequence);

@@ -31,7 +31,7 @@ private:
 
     Signal<std::shared_ptr<const TutorialPage>> _currentPage { nullptr };
     DoublyLinkedList<std::shared_ptr<const TutorialPage>> _tutorialPages;
-    // Both follow _currentPage but read the cursor; made at the first initialisation.
+    // Made at the first initialisation.
     std::unique_ptr<ComputedSignal<bool>> _hasPrevious;
     std::unique_ptr<ComputedSignal<bool>> _isLastPage;
 };

@@ -50,7 +50,8 @@ protected:
     static std::string ArrowName(const std::shared_ptr<Platform::UI::Element>& arrow) { return arrow->Q<Label>("Page-Name")->Text(); }
 
     // The category on screen and its arrows, as the page shows them.
-    void ExpectShown(MoreInformationPage page, float leftOpacity, const std::string& leftName, float rightOpacity, const std::string& rightName)
+    void ExpectShown(
+        MoreInformationPage page, float leftOpacity, const std::string& leftName, float rightOpacity, const std::string& rightName)
     {
         const std::string name = MoreInformationPageExtensions::ToString(page);
         EXPECT_EQ(Host->PageName.Value(), name);
