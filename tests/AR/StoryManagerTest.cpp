@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,8 @@ struct NothingToPlace {
     const char* Said;
 };
 
+void PrintTo(const NothingToPlace& c, std::ostream* os) { *os << c.Name; }
+
 class StoryManagerNothingToPlace : public StoryManagerTest, public testing::WithParamInterface<NothingToPlace> { };
 
 TEST_P(StoryManagerNothingToPlace, ATapPlacesNothingAndTheRoadGoesOn)
@@ -355,6 +358,8 @@ struct ArTimeline {
     std::vector<Change> Changes;
     std::vector<Expect> Expects;
 };
+
+void PrintTo(const ArTimeline& c, std::ostream* os) { *os << c.Name; }
 
 class StoryManagerArSwitching : public StoryManagerTest, public testing::WithParamInterface<ArTimeline> { };
 

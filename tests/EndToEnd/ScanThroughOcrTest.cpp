@@ -3,6 +3,7 @@
 #include "EndToEnd/EndToEndScene.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -27,6 +28,8 @@ struct ScanCase {
     double AtLeast;
     double AtMost;
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.Name; }
 
 class ScanThroughOcr : public Testing::EndToEndScene, public testing::WithParamInterface<ScanCase> { };
 
