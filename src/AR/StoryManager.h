@@ -70,7 +70,7 @@ public:
     }
 
     // Cancels a pending switch-off, schedules the switch-on and, when no mode is active, starts the
-    // scanner.
+    // scanner. Before start-up has found the scanner and the app's host, throws std::logic_error.
     void Enable();
     // Ends the active mode; ArState is not written.
     void Disable();
