@@ -1,10 +1,25 @@
 // The simulated device's frame: the rendering of a 1280 x 960 luma plane with a plaque in view,
 // clear and seen at 50 degrees, and a whole device frame (rendering, camera, tracking report).
-// Until the scanner lands, the scan itself is not measured here. The paired benchmark alternates
-// our rendering with OpenCV's perspective warp of the same face into a frame of the same size and
-// reports ours / OpenCV as "ratio": the warp does less (no background, no floor, no depth), so the
-// ratio tells what the rest of a frame costs over a bare warp.
+// The paired benchmark alternates our rendering with OpenCV's perspective warp of the same face
+// into a frame of the same size and reports ours / OpenCV as "ratio": the warp does less (no
+// background, no floor, no depth), so the ratio tells what the rest of a frame costs over a bare
+// warp.
+//
+// ScanToPlaqueFound runs whole scans in the app's main scene on the device, through the real OCR
+// library on the worker pool, with frames paced at 30 per second as on a phone: each iteration asks
+// for scanning again and times the way from the first candidate to the plaque-found event, in
+// frames ("frames") and milliseconds (the iteration time, and "scan_ms"). Its baseline, measured in
+// the same scene, is one capture and OCR job of the same plaque run directly ("ocr_ms"); "ratio" is
+// scan_ms / ocr_ms, what the scan's frames, gates and polling cost over a single reading.
 
+#include "../tests/AR/ScannerSystemTestAccess.h"
+#include "../tests/EndToEnd/MainScene.h"
+#include "Platform/AR/TrackedImagesChangedEventArgs.h"
+#include "Platform/Core/FrameLoop.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/WorkerPool.h"
+#include "Platform/Services/Folders.h"
 #include "Platform/Simulator/CameraPath.h"
 #include "Platform/Simulator/LumaRenderer.h"
 #include "Platform/Simulator/PlaqueLibrary.h"
@@ -15,6 +30,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #if __has_include(<opencv2/imgproc.hpp>)
@@ -109,9 +129,122 @@ void DeviceFrame(benchmark::State& state, float angle)
 BENCHMARK_CAPTURE(DeviceFrame, Clear, 0.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DeviceFrame, At50Degrees, 50.0f)->Unit(benchmark::kMillisecond);
 
-#if KELVARRA_BENCH_OPENCV
-
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Frames of the scene at 30 per second of the steady clock, until `done` or `maxFrames`; false then.
+template <typename Done>
+bool RunPaced(Done done, int maxFrames)
+{
+    constexpr auto period = std::chrono::microseconds(33333);
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        const auto next = Clock::now() + period;
+        FrameLoop::Instance().Step();
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_until(next);
+    }
+    return false;
+}
+
+void ScanToPlaqueFound(benchmark::State& state, float angle)
+{
+    constexpr int MaxScanFrames = 300;
+    Log::SetSink([](LogLevel, std::string_view) { });
+    std::string folder = (std::filesystem::temp_directory_path() / "kelvarra-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("no temporary data folder");
+        return;
+    }
+    Folders::SetPersistentDataPath(folder);
+    Time::InstallClock(nullptr);
+    FrameLoop::Instance().Reset();
+    {
+        Site site = OldMillSite();
+        const Pose pose = CameraPath::LookAt(site.Plaques[0], 1.0f, angle);
+        Testing::MainScene scene(std::move(site), CameraPath::Still(pose));
+        scene.Scanner->SaveDebugImages = false;
+
+        struct Moment {
+            int Frame { 0 };
+            double Seconds { 0.0 };
+        };
+        const auto now = [] { return Moment { Time::FrameCount(), Time::RealtimeSinceStartup() }; };
+        std::optional<Moment> candidate;
+        std::optional<Moment> found;
+        scene.ImageManager->OnTrackedImagesChanged.Subscribe([&](const TrackedImagesChangedEventArgs& report) {
+            if (!candidate && !report.Added.empty()) {
+                candidate = now();
+            }
+        });
+        scene.Scanner->OnPlaqueFound.Subscribe([&](KelvarraAR::ScannerSystem&, const KelvarraAR::StoryEventArgs&) { found = now(); });
+        // Start-up and the OCR setup, then one scan untimed: the camera configuration and AR coming on.
+        RunPaced([&] { return KelvarraAR::ScannerSystemTestAccess::TesseractReady(*scene.Scanner); }, 60);
+        const auto scan = [&] {
+            candidate.reset();
+            found.reset();
+            scene.UI->ArState.SetValue(KelvarraAR::ARState::None);
+            scene.UI->ArState.SetValue(KelvarraAR::ARState::Scanning);
+            return RunPaced([&] { return found.has_value(); }, MaxScanFrames) && candidate;
+        };
+        if (!scan()) {
+            state.SkipWithError("the first scan found no plaque");
+        }
+
+        double frames = 0.0;
+        double scanSeconds = 0.0;
+        for (auto _ : state) {
+            if (!scan()) {
+                state.SkipWithError("a scan found no plaque");
+                break;
+            }
+            const double seconds = found->Seconds - candidate->Seconds;
+            frames += found->Frame - candidate->Frame;
+            scanSeconds += seconds;
+            state.SetIterationTime(seconds);
+        }
+
+        // The baseline: one capture and OCR job of the plaque as the device shows it now, with no
+        // scan running (the OCR library takes one call at a time).
+        scene.UI->ArState.SetValue(KelvarraAR::ARState::None);
+        RunPaced([] { return false; }, 10);
+        const auto images = scene.ImageManager->Trackables();
+        std::optional<KelvarraAR::ScannerSystem::OcrJob> job;
+        std::optional<std::string> why;
+        double ocrSeconds = 0.0;
+        constexpr int Readings = 3;
+        if (!images.empty() && scene.Scanner->TryCaptureAttempt(images.front(), job, why)) {
+            // On the worker pool, as the scan runs its jobs.
+            for (int i = 0; i < Readings; ++i) {
+                const auto t0 = Clock::now();
+                const auto task = WorkerPool::Run([reading = *job] { return KelvarraAR::ScannerSystem::RunOcrJob(reading); });
+                while (!task.IsCompleted()) {
+                    std::this_thread::yield();
+                }
+                ocrSeconds += Seconds(Clock::now() - t0);
+                benchmark::DoNotOptimize(task.Result().Ok);
+            }
+            ocrSeconds /= Readings;
+        } else {
+            state.SkipWithError(("no baseline capture: " + why.value_or("no tracked image")).c_str());
+        }
+
+        const double n = static_cast<double>(state.iterations());
+        if (n > 0.0 && ocrSeconds > 0.0) {
+            state.counters["frames"] = frames / n;
+            state.counters["scan_ms"] = scanSeconds / n * 1e3;
+            state.counters["ocr_ms"] = ocrSeconds * 1e3;
+            state.counters["ratio"] = scanSeconds / n / ocrSeconds;
+        }
+    }
+    FrameLoop::Instance().Reset();
+    Folders::SetPersistentDataPath({});
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(ScanToPlaqueFound, Clear, 0.0f)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScanToPlaqueFound, At50Degrees, 50.0f)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+#if KELVARRA_BENCH_OPENCV
 
 void RenderVsOpenCvWarp(benchmark::State& state, float angle)
 {
