@@ -7,7 +7,7 @@
 #include "Platform/UI/LayoutDocument.h"
 #include "Platform/UI/Toggle.h"
 #include "UserInterface/Core/IRouter.h"
-#include "UserInterface/Kelvarra/Components/RequiredElement.h"
+#include "UserInterface/Kelvarra/Components/MissingElementError.h"
 #include "UserInterface/Kelvarra/Components/WebLink.h"
 #include "UserInterface/Kelvarra/Theme.h"
 
@@ -45,10 +45,10 @@ void About::OnSetup()
     ui->HeaderVisible.SetValue(true);
     ui->NavigationVisible.SetValue(true);
 
-    const auto skipOption = RequiredElement(Node(), "SkipTutorialOption");
-    const auto checkbox = RequiredElement<Toggle>(skipOption, "CheckBox");
+    const auto skipOption = MissingElementError::Require(Node(), "SkipTutorialOption");
+    const auto checkbox = MissingElementError::Require<Toggle>(skipOption, "CheckBox");
     checkbox->SetValue(ui->SkipTutorial.Value());
-    const auto dropDown = RequiredElement<DropDown>(RequiredElement(Node(), "ThemeOption"), "DropDown");
+    const auto dropDown = MissingElementError::Require<DropDown>(MissingElementError::Require(Node(), "ThemeOption"), "DropDown");
     dropDown->SetValue(Platform::EnumName(ui->CurrentTheme.Value()));
 
     const auto navigateOn = [this](const char* option, KelvarraRoutes route) {

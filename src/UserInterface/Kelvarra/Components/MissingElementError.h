@@ -35,6 +35,18 @@ public:
         }
         return element;
     }
+
+    // The first element of that name (and type) inside `parent`; throws when there is none, or when
+    // `parent` itself is missing.
+    template <typename T = Platform::UI::Element>
+    static std::shared_ptr<T> Require(const std::shared_ptr<Platform::UI::Element>& parent, std::string_view elementName)
+    {
+        auto element = parent ? parent->Q<T>(elementName) : nullptr;
+        if (!element) {
+            throw MissingElementError(elementName);
+        }
+        return element;
+    }
 };
 
 } // namespace KelvarraUI

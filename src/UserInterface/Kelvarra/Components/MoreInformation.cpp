@@ -8,7 +8,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/LayoutDocument.h"
 #include "UserInterface/Kelvarra/Components/MoreInformationPageExtensions.h"
-#include "UserInterface/Kelvarra/Components/RequiredElement.h"
+#include "UserInterface/Kelvarra/Components/MissingElementError.h"
 #include "UserInterface/Kelvarra/PackagedImage.h"
 
 namespace KelvarraUI {
@@ -54,12 +54,12 @@ void MoreInformation::UpdateContent()
     UpdateNavigation(LeftButton(), Direction::Previous);
     UpdateNavigation(RightButton(), Direction::Next);
 
-    const auto content = RequiredElement(Node(), "Content");
+    const auto content = MissingElementError::Require(Node(), "Content");
     const std::string name = Platform::EnumName(_page);
-    RequiredElement<Label>(content, "Title")->SetText(name);
-    RequiredElement<Label>(content, "Description")->SetText(MoreInformationPageExtensions::GetDescription(_page));
+    MissingElementError::Require<Label>(content, "Title")->SetText(name);
+    MissingElementError::Require<Label>(content, "Description")->SetText(MoreInformationPageExtensions::GetDescription(_page));
     // No background when the store has no such picture.
-    RequiredElement(content, "Image")->Style().BackgroundImage = PackagedImage::Load(MoreInformationPageExtensions::GetImage(_page));
+    MissingElementError::Require(content, "Image")->Style().BackgroundImage = PackagedImage::Load(MoreInformationPageExtensions::GetImage(_page));
 
     UI()->PageName.SetValue(name);
 }
@@ -77,7 +77,7 @@ void MoreInformation::UpdateNavigation(const ElementPtr& node, Direction directi
     }
     // The value 100, not 1: fully opaque either way.
     node->Style().Opacity = 100.0f;
-    RequiredElement<Label>(node, "Page-Name")->SetText(Platform::EnumName(*neighbour));
+    MissingElementError::Require<Label>(node, "Page-Name")->SetText(Platform::EnumName(*neighbour));
 }
 
 } // namespace KelvarraUI

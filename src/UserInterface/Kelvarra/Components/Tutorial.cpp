@@ -8,7 +8,7 @@
 #include "Platform/UI/Toggle.h"
 #include "UserInterface/Core/BindingExtensions.h"
 #include "UserInterface/Core/IRouter.h"
-#include "UserInterface/Kelvarra/Components/RequiredElement.h"
+#include "UserInterface/Kelvarra/Components/MissingElementError.h"
 #include "UserInterface/Kelvarra/TutorialPage.h"
 #include "VideoCache.h"
 
@@ -96,8 +96,8 @@ void Tutorial::OnSetup()
     _tutorialPages.Start();
     _currentPage.SetValue(CursorPage());
 
-    const auto option = RequiredElement(Node(), "SkipTutorialOption");
-    const auto checkbox = RequiredElement<Toggle>(option, "CheckBox");
+    const auto option = MissingElementError::Require(Node(), "SkipTutorialOption");
+    const auto checkbox = MissingElementError::Require<Toggle>(option, "CheckBox");
     BindingExtensions::BindVisible(*this, *_isLastPage, option);
     Bind(ui->SkipTutorial, checkbox, [](Toggle& target, const bool& skip) { target.SetValue(skip); });
     // Once shown, the tutorial is no longer forced, unless the user unticks the option on the last
