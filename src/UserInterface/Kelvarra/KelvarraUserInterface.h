@@ -69,6 +69,11 @@ public:
         { KelvarraAR::ARState::Manipulating, KelvarraRoutes::Scan_Story },
     };
 
+    // Publishes the toast's type, text and delay (seconds; 0 keeps it until something closes it),
+    // then opens a new toast modal in place of any open modal. Defined with the screens, which the
+    // AR side does not link.
+    void SendToastNotification(ToastType type, std::string text, float delay);
+
 protected:
     explicit KelvarraUserInterface(std::shared_ptr<Platform::UI::UIDocument> document) : UserInterface(std::move(document)) { }
 
