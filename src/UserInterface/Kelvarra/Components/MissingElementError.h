@@ -19,6 +19,10 @@ public:
         : std::runtime_error("The layout of " + componentName + " has no element " + std::string(elementName))
     {
     }
+    explicit MissingElementError(std::string_view elementName)
+        : std::runtime_error("The layout holds no element '" + std::string(elementName) + "' of the kind needed")
+    {
+    }
 
     // The element of that name (and type) in the component's node; throws when there is none.
     template <typename T = Platform::UI::Element>
