@@ -106,9 +106,16 @@ float YawDegrees(const Platform::Quat& rotation)
 Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0))
 {
     // The app's log on standard error, as the platform writes it; the scanner's readings counted.
-    Platform::Log::SetSink([readings = _readings](Platform::LogLevel level, std::string_view message) {
+    // The app's log goes where it went (standard error unless someone listens); the scanner's
+    // readings are counted on the way.
+    auto forward = std::make_shared<Platform::Log::Sink>();
+    _previousSink = Platform::Log::SetSink([readings = _readings, forward](Platform::LogLevel level, std::string_view message) {
         if (message.starts_with("[Scanner]") && message.find("] OCR #") != std::string_view::npos) {
             ++*readings;
+        }
+        if (*forward) {
+            (*forward)(level, message);
+            return;
         }
         std::string line;
         if (level != Platform::LogLevel::Info) {
@@ -117,6 +124,7 @@ Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std
         line.append(message).push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stderr);
     });
+    *forward = _previousSink;
 
     _clock = std::make_shared<Platform::ManualClock>(0.0);
     _previousClock = Platform::Time::InstallClock(_clock);
@@ -185,7 +193,7 @@ Visit::~Visit()
     Platform::WorkerPool::Install(_previousWorkers);
     Platform::Time::InstallClock(_previousClock);
     Platform::FrameLoop::Instance().Reset();
-    Platform::Log::SetSink({});
+    Platform::Log::SetSink(_previousSink);
 }
 
 void Visit::Frame()

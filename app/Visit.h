@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AR/ARSessionState.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Pose.h"
 #include "app/VisitOptions.h"
 #include "app/VisitSummary.h"
@@ -104,6 +105,7 @@ private:
     std::set<std::filesystem::path> _galleryBefore;
 
     // What the visit replaced, put back at its end.
+    Platform::Log::Sink _previousSink;
     std::shared_ptr<Platform::IClock> _previousClock;
     std::shared_ptr<Platform::IWorkerExecutor> _previousWorkers;
     std::shared_ptr<Platform::IPreferences> _previousPreferences;

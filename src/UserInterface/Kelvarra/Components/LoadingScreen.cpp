@@ -35,6 +35,13 @@ LoadingScreen::LoadingScreen(const std::shared_ptr<IUIBuilder>& builder) : Kelva
     SetLayout(Platform::UI::LayoutDocument::Load("LoadingScreen"));
 }
 
+std::string LoadingScreen::ProgressText(float progress)
+{
+    const float percent = progress * 100.0f;
+    // nearbyint rounds in the default mode, to nearest with halves to even.
+    return Platform::Format("{0}%", static_cast<int>(std::nearbyint(percent)));
+}
+
 void LoadingScreen::UpdateBorderRadius(Platform::UI::Element& element, float radius)
 {
     auto& style = element.Style();
@@ -50,11 +57,7 @@ void LoadingScreen::OnSetup()
         [](Platform::UI::Element& bar, const float& value) { bar.Style().Width = Platform::UI::Length::Percent(value * 100.0f); });
     Bind(_progress, Node()->Q("ProgressBarBG"),
         [](Platform::UI::Element& background, const float&) { UpdateBorderRadius(background, background.Resolved().Height / 2.0f); });
-    BindingExtensions::BindText(*this, _progress, Node()->Q<Platform::UI::Label>("ProgressLabel"), [](const float& value) {
-        // Formed in single precision, halves to the even neighbour.
-        const float percent = value * 100.0f;
-        return Platform::Format("{0}%", static_cast<int>(std::nearbyint(percent)));
-    });
+    BindingExtensions::BindText(*this, _progress, Node()->Q<Platform::UI::Label>("ProgressLabel"), ProgressText);
 
     const auto manager = UIManager::Instance();
     if (!manager) {

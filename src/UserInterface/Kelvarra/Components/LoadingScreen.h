@@ -19,6 +19,11 @@ namespace KelvarraUI {
 // the load has reached its hold point, every video is prepared and the bar shows 100 %.
 // It uses none of the app state.
 class LoadingScreen : public KelvarraComponent {
+public:
+    // The label's text for a shown progress: "{0}%" of the percentage formed in single precision
+    // and rounded half to even (0.125 reads "12%").
+    static std::string ProgressText(float progress);
+
 protected:
     void OnSetup() override;
 
