@@ -21,6 +21,7 @@
 #include "Platform/Services/Folders.h"
 #include "Platform/Services/Preferences.h"
 #include "Platform/Services/SceneLoader.h"
+#include "Platform/Services/Screen.h"
 #include "Platform/Services/UrlOpener.h"
 #include "Platform/Simulator/CameraPath.h"
 #include "Platform/Simulator/PlaqueLibrary.h"
@@ -105,7 +106,14 @@ float YawDegrees(const Platform::Quat& rotation)
 
 Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0))
 {
-    // The app's log on standard error, as the platform writes it; the scanner's readings counted.
+    // What can fail comes before anything process-wide is touched.
+    _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
+    Platform::Site site = TrailSite(*_plaques);
+    const Platform::SitePlaque* plaque = site.Find(_options.Story);
+    if (!plaque) {
+        throw std::invalid_argument("The trail has no plaque of the story '" + _options.Story + "'");
+    }
+
     // The app's log goes where it went (standard error unless someone listens); the scanner's
     // readings are counted on the way.
     auto forward = std::make_shared<Platform::Log::Sink>();
@@ -147,13 +155,8 @@ Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std
 
     // The phone: its camera starts running now, its AR platform is available.
     _previousArState = Platform::ARSession::State();
+    _previousScreen = { Platform::Screen::Width(), Platform::Screen::Height(), Platform::Screen::Orientation() };
     Platform::ARSession::SetState(Platform::ARSessionState::Ready);
-    _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
-    Platform::Site site = TrailSite(*_plaques);
-    const Platform::SitePlaque* plaque = site.Find(_options.Story);
-    if (!plaque) {
-        throw std::invalid_argument("The trail has no plaque of the story '" + _options.Story + "'");
-    }
     Platform::CameraPath path = Platform::CameraPath::Still(ArrivalPose(*plaque));
     _device = Platform::SimulatedDevice::Create(std::move(site), std::move(path), _options.Seed);
     _device->Library = _plaques->ReferenceLibrary();
@@ -182,6 +185,7 @@ Visit::~Visit()
     Platform::UI::LayoutDocument::SetDataSourceResolver(nullptr);
     Platform::ObjectTemplateRegistry::Clear();
     _device->Stop();
+    Platform::Screen::Set(_previousScreen.Width, _previousScreen.Height, _previousScreen.Orientation);
     Platform::ARSession::SetState(_previousArState);
     Platform::ARSession::SetEnabled(true);
     Platform::UrlOpener::SetPrintOnly(_previousPrintOnly);

@@ -3,6 +3,7 @@
 #include "Platform/AR/ARSessionState.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Pose.h"
+#include "Platform/Services/Screen.h"
 #include "app/VisitOptions.h"
 #include "app/VisitSummary.h"
 
@@ -113,6 +114,11 @@ private:
     bool _dataFolderSet { false };
     bool _previousPrintOnly { false };
     Platform::ARSessionState _previousArState { Platform::ARSessionState::None };
+    struct ScreenState {
+        int Width { 0 };
+        int Height { 0 };
+        Platform::ScreenOrientation Orientation { Platform::ScreenOrientation::Portrait };
+    } _previousScreen;
 };
 
 } // namespace Kelvarra
