@@ -1,45 +1,59 @@
-#include "Platform/Core/FrameLoop.h"
-#include "Platform/Core/Log.h"
-#include "Platform/Core/Time.h"
-#include "Platform/Services/FilePreferences.h"
-#include "Platform/Services/Folders.h"
-#include "Platform/Services/Preferences.h"
+#include "Platform/Core/Format.h"
+#include "app/CommandLine.h"
+#include "app/Visit.h"
 
-#include <chrono>
-#include <cstring>
-#include <memory>
+#include <cstdio>
+#include <exception>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
 namespace {
 
-constexpr int StartupFrames = 3;
-constexpr auto FramePeriod = std::chrono::milliseconds(16);
+void PrintSummary(const Kelvarra::VisitSummary& summary)
+{
+    fmt::print("\nKelvarra visit summary\n");
+    fmt::print("  Story recognised: {} ({})\n", summary.Story, summary.IdentifiableName);
+    fmt::print("  After {} OCR readings in {} s of scanning\n", summary.Readings, Platform::Format("{0:F2}", summary.ScanSeconds));
+    fmt::print("  Screenshot: {}\n", summary.Screenshot.string());
+    std::fflush(stdout);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument.starts_with("--data-dir=")) {
-            Platform::Folders::SetPersistentDataPath(std::string(argument.substr(std::strlen("--data-dir="))));
-        } else {
-            Platform::Log::Error(fmt::format("Unknown argument: {} (usage: kelvarra [--data-dir=FOLDER])", argument));
-            return 2;
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const auto options = Kelvarra::CommandLine::Parse(arguments);
+    switch (options.What) {
+    case Kelvarra::CommandLine::Action::Help:
+        fmt::print("{}", Kelvarra::CommandLine::Usage());
+        return 0;
+    case Kelvarra::CommandLine::Action::Fail:
+        fmt::print(stderr, "kelvarra: {}\nTry 'kelvarra --help' for the options.\n", options.Error);
+        return 2;
+    case Kelvarra::CommandLine::Action::Run:
+        break;
+    }
+    try {
+        Kelvarra::Visit visit(options.Options);
+        const Kelvarra::VisitSummary summary = visit.Run();
+        if (!summary.Completed) {
+            fmt::print(stderr, "kelvarra: {}\n", summary.Error);
+            return 1;
         }
+        PrintSummary(summary);
+        return 0;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "kelvarra: {}\n", error.what());
+        return 1;
     }
+}
 
-    Platform::Preferences::Install(std::make_shared<Platform::FilePreferences>(Platform::Folders::PersistentDataPath()));
-    Platform::FrameLoop& loop = Platform::FrameLoop::Instance();
-    for (int frame = 0; frame < StartupFrames; ++frame) {
-        loop.Step();
-        std::this_thread::sleep_for(FramePeriod);
-    }
-    Platform::Log::Info(fmt::format("Kelvarra: the platform core ran {} frames (data folder {}).", Platform::Time::FrameCount(),
-        Platform::Folders::PersistentDataPath().string()));
-    Platform::Log::Info("Kelvarra: the app's screens are not built yet.");
-    return 0;
+// Fontconfig, which Cairo uses to render text, keeps caches that it never frees; they are not ours.
+// Read only by sanitizer builds.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }

@@ -20,7 +20,7 @@
 #include "Platform/UI/UIDocument.h"
 #include "Platform/UI/UIDocumentComponent.h"
 #include "UserInterface/Core/UIManager.h"
-#include "UserInterface/Kelvarra/KelvarraUIComponent.h"
+#include "AR/HostOnlyUIComponent.h"
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
 
 #include "Support/LogCapture.h"
@@ -105,7 +105,7 @@ protected:
             const auto ui = GameObject::Create("UI");
             ui->AddComponent<Platform::UI::UIDocumentComponent>(Platform::UI::UIDocument::Create({ 1000, 2000 }));
             const auto manager = ui->AddComponent<UIManager>();
-            manager->SetUserInterfaceComponent(ui->AddComponent<KelvarraUI::KelvarraUIComponent>());
+            manager->SetUserInterfaceComponent(ui->AddComponent<Testing::HostOnlyUIComponent>());
 
             const auto camera = GameObject::Create("Main Camera");
             MainCamera = camera->AddComponent<Platform::Camera>();

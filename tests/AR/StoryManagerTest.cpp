@@ -28,7 +28,7 @@
 #include "Platform/UI/UIDocument.h"
 #include "Platform/UI/UIDocumentComponent.h"
 #include "UserInterface/Core/UIManager.h"
-#include "UserInterface/Kelvarra/KelvarraUIComponent.h"
+#include "AR/HostOnlyUIComponent.h"
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
 
 #include "Support/LogCapture.h"
@@ -111,7 +111,7 @@ protected:
         Loop().AddTogether([&] {
             const auto ui = GameObject::Create("UI");
             ui->AddComponent<Platform::UI::UIDocumentComponent>(Platform::UI::UIDocument::Create({ 1000, 2000 }));
-            ui->AddComponent<UIManager>()->SetUserInterfaceComponent(ui->AddComponent<KelvarraUI::KelvarraUIComponent>());
+            ui->AddComponent<UIManager>()->SetUserInterfaceComponent(ui->AddComponent<Testing::HostOnlyUIComponent>());
 
             const auto camera = GameObject::Create("Main Camera");
             auto mainCamera = camera->AddComponent<Platform::Camera>();

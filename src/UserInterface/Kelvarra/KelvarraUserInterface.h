@@ -74,6 +74,11 @@ public:
     // AR side does not link.
     void SendToastNotification(ToastType type, std::string text, float delay);
 
+    // Declares the shell and the nine routes, follows ArState, builds into the root and shows the
+    // splash page. Called once, by the UI entry object. Defined with the screens (inline here so
+    // that the AR side's cast needs nothing of them).
+    void Setup(IUIBuilder& builder) override { SetupShell(builder); }
+
 protected:
     explicit KelvarraUserInterface(std::shared_ptr<Platform::UI::UIDocument> document) : UserInterface(std::move(document)) { }
 
@@ -90,6 +95,10 @@ protected:
     }
 
 private:
+    void SetupShell(IUIBuilder& builder);
+    // The AR states of ARStateToRoute move the user to their route, whatever route is current.
+    void OnArStateChanged(KelvarraAR::ARState state);
+
     void UpdateRouteState(KelvarraRoutes route)
     {
         CurrentRoute.SetValue(route);
@@ -110,6 +119,9 @@ private:
             SkipTutorialOverride.SetValue(false);
         }
     }
+
+    // For the life of the host.
+    Platform::EventSubscription _arStateSubscription;
 };
 
 } // namespace KelvarraUI

@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace Kelvarra {
+
+namespace {
+
+constexpr std::string_view Stories[] = { "Old Mill", "Old School House", "Harbour Light" };
+
+bool IsStory(std::string_view name)
+{
+    for (const std::string_view story : Stories) {
+        if (story == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text)
+{
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
+} // namespace
+
+std::string CommandLine::Usage()
+{
+    return "Usage: kelvarra [options]\n"
+           "\n"
+           "Runs one whole visit of the plaque trail on the simulated phone: loading, splash, onboarding\n"
+           "and tutorial, scanning a plaque, placing, scaling and turning its story's object, a\n"
+           "screenshot into the gallery, then home with the story's sheet, about and its pages.\n"
+           "\n"
+           "Options:\n"
+           "  --story=NAME        the story whose plaque is scanned: \"Old Mill\" (default),\n"
+           "                      \"Old School House\" or \"Harbour Light\"\n"
+           "  --data-dir=FOLDER   the app's data folder (preferences, OCR language data)\n"
+           "  --gallery-dir=FOLDER  the gallery folder the screenshot is saved into\n"
+           "                      (default: Gallery in the data folder)\n"
+           "  --seed=N            the random seed of the simulated camera (default 7)\n"
+           "  --print-urls        print the links the visit opens instead of opening them\n"
+           "  --help              show this text\n";
+}
+
+CommandLine::Result CommandLine::Parse(std::span<const std::string_view> arguments)
+{
+    Result result;
+    const auto fail = [&result](std::string error) {
+        result.What = Action::Fail;
+        result.Error = std::move(error);
+        return result;
+    };
+    for (const std::string_view argument : arguments) {
+        const auto value = [argument](std::string_view option) -> std::optional<std::string_view> {
+            if (!argument.starts_with(option) || argument.size() <= option.size() || argument[option.size()] != '=') {
+                return std::nullopt;
+            }
+            return argument.substr(option.size() + 1);
+        };
+        if (argument == "--help" || argument == "-h") {
+            result.What = Action::Help;
+        } else if (argument == "--print-urls") {
+            result.Options.PrintUrls = true;
+        } else if (const auto story = value("--story")) {
+            if (!IsStory(*story)) {
+                return fail(fmt::format("Unknown story '{}': choose \"Old Mill\", \"Old School House\" or \"Harbour Light\"", *story));
+            }
+            result.Options.Story = std::string(*story);
+        } else if (const auto folder = value("--data-dir")) {
+            if (folder->empty()) {
+                return fail("--data-dir needs a folder");
+            }
+            result.Options.DataFolder = std::string(*folder);
+        } else if (const auto gallery = value("--gallery-dir")) {
+            if (gallery->empty()) {
+                return fail("--gallery-dir needs a folder");
+            }
+            result.Options.GalleryFolder = std::string(*gallery);
+        } else if (const auto seed = value("--seed")) {
+            const auto parsed = ParseSeed(*seed);
+            if (!parsed) {
+                return fail(fmt::format("--seed needs a whole number from 0 to {}, not '{}'", UINT64_MAX, *seed));
+            }
+            result.Options.Seed = *parsed;
+        } else {
+            return fail(fmt::format("Unknown option '{}'", argument));
+        }
+    }
+    return result;
+}
+
+} // namespace Kelvarra

@@ -1,0 +1,96 @@
+#include "app/MainScene.h"
+
+#include "AR/PrefabManipulatorSystem.h"
+#include "AR/PrefabPlacerSystem.h"
+#include "AR/ScannerSystem.h"
+#include "AR/StoryManager.h"
+#include "MatchARCamera.h"
+#include "Platform/AR/ARCamera.h"
+#include "Platform/AR/ARSession.h"
+#include "Platform/AR/MemoryARCameraManager.h"
+#include "Platform/AR/MemoryARTrackedImageManager.h"
+#include "Platform/AR/PlaneManager.h"
+#include "Platform/AR/RaycastManager.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Pose.h"
+#include "Platform/Media/Camera.h"
+#include "Platform/Media/CameraViewRenderer.h"
+#include "Platform/Simulator/PlaqueLibrary.h"
+#include "Platform/Simulator/SimulatedDevice.h"
+#include "Platform/UI/UIDocument.h"
+#include "Platform/UI/UIDocumentComponent.h"
+#include "UserInterface/Core/UIManager.h"
+#include "UserInterface/Kelvarra/KelvarraUIComponent.h"
+#include "app/ARCameraPoseDriver.h"
+#include "app/SimulatedInput.h"
+
+namespace Kelvarra {
+
+void MainScene::Build(const std::shared_ptr<Platform::SimulatedDevice>& device, const Platform::PlaqueLibrary& plaques)
+{
+    const auto cameraManager = device->CameraManager();
+    const auto arCamera = cameraManager->Camera();
+    // AR stays off until the scan page asks for it.
+    Platform::ARSession::SetEnabled(false);
+    cameraManager->SetEnabled(false);
+
+    // The cameras come before the UI: the navigation bar takes the main camera when it is made.
+    const auto mainCamera = Platform::GameObject::Create("AR Camera");
+    const auto camera = mainCamera->AddComponent<Platform::Camera>();
+    camera->IsMain = true;
+    camera->WorldPose = arCamera->Pose;
+    camera->ProjectionMatrix = arCamera->ProjectionMatrix;
+    if (const auto view = std::dynamic_pointer_cast<Platform::CameraViewRenderer>(camera->Renderer)) {
+        device->ConnectView(*view);
+    }
+    mainCamera->AddComponent<ARCameraPoseDriver>()->BaseCamera = arCamera;
+
+    const auto overlayCamera = Platform::GameObject::Create("Overlay Camera");
+    overlayCamera->AddComponent<Platform::Camera>();
+    overlayCamera->AddComponent<MatchARCamera>()->BaseCamera = arCamera;
+    const auto overlayPose = overlayCamera->AddComponent<ARCameraPoseDriver>();
+    overlayPose->BaseCamera = arCamera;
+    overlayPose->CopyProjection = false;
+
+    const auto ui = Platform::GameObject::Create("UI");
+    const auto screen = Platform::UI::Vector2 { static_cast<float>(device->Optics.ScreenWidth), static_cast<float>(device->Optics.ScreenHeight) };
+    ui->AddComponent<Platform::UI::UIDocumentComponent>(Platform::UI::UIDocument::Create(screen));
+    ui->AddComponent<UIManager>()->SetUserInterfaceComponent(ui->AddComponent<KelvarraUI::KelvarraUIComponent>());
+
+    // The floor the phone detects, for the placer's ray casts.
+    const auto planes = std::make_shared<Platform::PlaneManager>();
+    const Platform::FloorPlane& floor = device->World().Floor;
+    planes->AddPlane(Platform::Pose { { floor.Centre.x, floor.Height, floor.Centre.y }, Platform::Quat::Identity() }, floor.Extent);
+
+    const auto inputObject = Platform::GameObject::Create("Input");
+    const auto input = inputObject->AddComponent<SimulatedInput>(device);
+
+    const auto modes = Platform::GameObject::Create("AR Modes");
+    const auto scanner = modes->AddComponent<KelvarraAR::ScannerSystem>();
+    scanner->SetCameraManager(cameraManager);
+    scanner->SetImageManager(device->ImageManager());
+    scanner->SetSourceLibrary(plaques.ReferenceLibrary());
+
+    const auto placer = modes->AddComponent<KelvarraAR::PrefabPlacerSystem>();
+    placer->SetSpawnObjectInput(input->SpawnObject);
+    placer->SetTapStartInput(input->TapStartPosition);
+    placer->SetPlaneManager(planes);
+    placer->SetRaycastManager(std::make_shared<Platform::RaycastManager>(planes, cameraManager));
+
+    const auto manipulator = modes->AddComponent<KelvarraAR::PrefabManipulatorSystem>();
+    manipulator->SetTouch0DragPositionReader(input->Touch0Position);
+    manipulator->SetTouch1DragPositionReader(input->Touch1Position);
+    manipulator->SetTouch0HoldReader(input->Touch0Hold);
+    manipulator->SetTouch1HoldReader(input->Touch1Hold);
+    manipulator->SetDragDeltaInputReader(input->DragDelta);
+
+    const auto stories = Platform::GameObject::Create("Story Manager");
+    const auto manager = stories->AddComponent<KelvarraAR::StoryManager>();
+    manager->LoadStoriesFromResources = true;
+    manager->SetARCameraManager(cameraManager);
+    manager->SetScannerSystem(scanner);
+    manager->SetPrefabPlacerSystem(placer);
+    manager->SetPrefabManipulatorSystem(manipulator);
+}
+
+} // namespace Kelvarra

@@ -1,0 +1,454 @@
+#include "app/Visit.h"
+
+#include "Elements/KelvarraVideoPlayerElement.h"
+#include "Elements/LinkLabel.h"
+#include "Elements/Overlay.h"
+#include "Platform/AR/ARSession.h"
+#include "Platform/Core/Format.h"
+#include "Platform/Core/FrameLoop.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/MainThread.h"
+#include "Platform/Core/ManualClock.h"
+#include "Platform/Core/ManualWorkerExecutor.h"
+#include "Platform/Core/ObjectTemplateRegistry.h"
+#include "Platform/Core/Quat.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/WorkerPool.h"
+#include "Platform/Media/FolderGallery.h"
+#include "Platform/Media/Gallery.h"
+#include "Platform/Services/FilePreferences.h"
+#include "Platform/Services/Folders.h"
+#include "Platform/Services/Preferences.h"
+#include "Platform/Services/SceneLoader.h"
+#include "Platform/Services/Screen.h"
+#include "Platform/Services/UrlOpener.h"
+#include "Platform/Simulator/CameraPath.h"
+#include "Platform/Simulator/PlaqueLibrary.h"
+#include "Platform/Simulator/SimulatedDevice.h"
+#include "Platform/UI/Element.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/LayoutDocument.h"
+#include "Platform/UI/UIDocument.h"
+#include "Platform/UI/UIDocumentComponent.h"
+#include "TakeSnap.h"
+#include "UserInterface/Core/IRouter.h"
+#include "UserInterface/Core/UIManager.h"
+#include "UserInterface/Kelvarra/KelvarraUserInterface.h"
+#include "app/LoadingScene.h"
+#include "app/MainScene.h"
+#include "app/StoryDataSource.h"
+#include "app/StoryObjects.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace Kelvarra {
+
+namespace {
+
+using KelvarraUI::KelvarraRoutes;
+
+// The phone's screen, as it is held upright.
+constexpr int ScreenWidth = 1080;
+constexpr int ScreenHeight = 2340;
+// Where the visitor holds the phone, metres above the floor.
+constexpr float EyeHeight = 1.5f;
+// The wall of plaques runs along z = 2, the plaques facing back along -z.
+constexpr float WallZ = 2.0f;
+constexpr float PlaqueSpacing = 3.0f;
+// How far from its plaque the visitor stands to read it.
+constexpr float ReadingDistance = 0.8f;
+// How steeply the visitor looks down at the floor to place the object, degrees.
+constexpr float FloorPitch = 50.0f;
+
+constexpr std::string_view SavedToast = "Successfully saved screenshot";
+constexpr std::string_view FailedToast = "Failed to save screenshot";
+
+Platform::Site TrailSite(const Platform::PlaqueLibrary& plaques)
+{
+    Platform::Site site;
+    const Platform::Vec3 normal { 0.0f, 0.0f, -1.0f };
+    site.Plaques.push_back(plaques.Plaque("Old Mill", Platform::SitePlaque::Facing({ 0.0f, EyeHeight, WallZ }, normal)));
+    site.Plaques.push_back(plaques.Plaque("Old School House", Platform::SitePlaque::Facing({ PlaqueSpacing, EyeHeight, WallZ }, normal)));
+    site.Plaques.push_back(plaques.Plaque("Harbour Light", Platform::SitePlaque::Facing({ -PlaqueSpacing, EyeHeight, WallZ }, normal)));
+    // Wide enough to place an object in front of any of them.
+    site.Floor.Extent = { 12.0f, 12.0f };
+    return site;
+}
+
+// Standing before the plaque at reading distance, but turned away from the wall.
+Platform::Pose ArrivalPose(const Platform::SitePlaque& plaque)
+{
+    const Platform::Vec3 position { plaque.Pose.Position.x, EyeHeight, WallZ - ReadingDistance };
+    return { position, Platform::Quat::LookRotation({ 0.0f, 0.0f, -1.0f }, Platform::Vec3::Up()) };
+}
+
+// Back to the wall, looking down at the floor ahead.
+Platform::Pose FloorPose(const Platform::SitePlaque& plaque)
+{
+    constexpr float radians = FloorPitch * 3.14159265f / 180.0f;
+    const Platform::Vec3 forward { 0.0f, -std::sin(radians), -std::cos(radians) };
+    return { ArrivalPose(plaque).Position, Platform::Quat::LookRotation(forward, Platform::Vec3::Up()) };
+}
+
+float YawDegrees(const Platform::Quat& rotation)
+{
+    const Platform::Vec3 forward = rotation * Platform::Vec3::Forward();
+    return std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f;
+}
+
+} // namespace
+
+Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0))
+{
+    // What can fail comes before anything process-wide is touched.
+    _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
+    Platform::Site site = TrailSite(*_plaques);
+    const Platform::SitePlaque* plaque = site.Find(_options.Story);
+    if (!plaque) {
+        throw std::invalid_argument("The trail has no plaque of the story '" + _options.Story + "'");
+    }
+
+    // The app's log goes where it went (standard error unless someone listens); the scanner's
+    // readings are counted on the way.
+    auto forward = std::make_shared<Platform::Log::Sink>();
+    _previousSink = Platform::Log::SetSink([readings = _readings, forward](Platform::LogLevel level, std::string_view message) {
+        if (message.starts_with("[Scanner]") && message.find("] OCR #") != std::string_view::npos) {
+            ++*readings;
+        }
+        if (*forward) {
+            (*forward)(level, message);
+            return;
+        }
+        std::string line;
+        if (level != Platform::LogLevel::Info) {
+            line.append(Platform::LogLevelName(level)).append(": ");
+        }
+        line.append(message).push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    });
+    *forward = _previousSink;
+
+    _clock = std::make_shared<Platform::ManualClock>(0.0);
+    _previousClock = Platform::Time::InstallClock(_clock);
+    Platform::FrameLoop::Instance().Reset();
+    _workers = std::make_shared<Platform::ManualWorkerExecutor>();
+    _previousWorkers = Platform::WorkerPool::Install(_workers);
+
+    if (!_options.DataFolder.empty()) {
+        Platform::Folders::SetPersistentDataPath(_options.DataFolder);
+        _dataFolderSet = true;
+    }
+    _previousPreferences = Platform::Preferences::Install(std::make_shared<Platform::FilePreferences>(Platform::Folders::PersistentDataPath()));
+    _galleryFolder = _options.GalleryFolder.empty() ? Platform::Folders::PersistentDataPath() / "Gallery" : _options.GalleryFolder;
+    auto gallery = std::make_shared<Platform::FolderGallery>(_galleryFolder);
+    // The visitor allows the app to save into the gallery when asked.
+    gallery->SetPermission(Platform::GalleryPermission::Granted);
+    _previousGallery = Platform::Gallery::Install(std::move(gallery));
+    _previousPrintOnly = Platform::UrlOpener::PrintOnly();
+    Platform::UrlOpener::SetPrintOnly(_options.PrintUrls);
+
+    // The phone: its camera starts running now, its AR platform is available.
+    _previousArState = Platform::ARSession::State();
+    _previousScreen = { Platform::Screen::Width(), Platform::Screen::Height(), Platform::Screen::Orientation() };
+    Platform::ARSession::SetState(Platform::ARSessionState::Ready);
+    Platform::CameraPath path = Platform::CameraPath::Still(ArrivalPose(*plaque));
+    _device = Platform::SimulatedDevice::Create(std::move(site), std::move(path), _options.Seed);
+    _device->Library = _plaques->ReferenceLibrary();
+    _device->Optics.ScreenWidth = ScreenWidth;
+    _device->Optics.ScreenHeight = ScreenHeight;
+    _device->Start();
+
+    // The app's start-up.
+    LinkLabel::Register();
+    Overlay::Register();
+    KelvarraVideoPlayerElement::Register();
+    Platform::UI::LayoutDocument::SetDataSourceResolver(StoryDataSource::Resolve);
+    StoryObjects::Register(_device);
+    const Platform::UI::Vector2 screen { static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight) };
+    Platform::SceneLoader::Register(std::string(LoadingScene::Name), [screen] { LoadingScene::Build(screen); });
+    Platform::SceneLoader::Register(std::string(MainScene::Name), [device = _device, plaques = _plaques.get()] { MainScene::Build(device, *plaques); });
+}
+
+Visit::~Visit()
+{
+    // The scenes go first, while everything they use is still installed.
+    Platform::FrameLoop::Instance().Reset();
+    _workers->RunAll();
+    Platform::MainThread::Drain();
+    Platform::SceneLoader::Clear();
+    Platform::UI::LayoutDocument::SetDataSourceResolver(nullptr);
+    Platform::ObjectTemplateRegistry::Clear();
+    _device->Stop();
+    Platform::Screen::Set(_previousScreen.Width, _previousScreen.Height, _previousScreen.Orientation);
+    Platform::ARSession::SetState(_previousArState);
+    Platform::ARSession::SetEnabled(true);
+    Platform::UrlOpener::SetPrintOnly(_previousPrintOnly);
+    Platform::Gallery::Install(_previousGallery);
+    Platform::Preferences::Install(_previousPreferences);
+    if (_dataFolderSet) {
+        Platform::Folders::SetPersistentDataPath({});
+    }
+    Platform::WorkerPool::Install(_previousWorkers);
+    Platform::Time::InstallClock(_previousClock);
+    Platform::FrameLoop::Instance().Reset();
+    Platform::Log::SetSink(_previousSink);
+}
+
+void Visit::Frame()
+{
+    _clock->Advance(FrameSeconds);
+    Platform::FrameLoop::Instance().Step();
+    // The jobs the frame started end before the next one.
+    _workers->RunAll();
+    ++_frames;
+}
+
+VisitSummary Visit::Run()
+{
+    Platform::Log::Info(Platform::Format("[Visit] A visit to the plaque of '{0}' (seed {1})", _options.Story, _options.Seed));
+    Platform::SceneLoader::LoadScene(LoadingScene::Name);
+    for (Step& step : Steps()) {
+        Platform::Log::Info(Platform::Format("[Visit] {0}", step.Name));
+        while (!step.Run()) {
+            if (_frames >= MaxFrames) {
+                _summary.Error = Platform::Format("The visit stopped: '{0}' did not happen within {1} frames", step.Name, MaxFrames);
+                Platform::Log::Error("[Visit] " + _summary.Error);
+                _summary.Frames = _frames;
+                return _summary;
+            }
+            Frame();
+        }
+        if (!_summary.Error.empty()) {
+            Platform::Log::Error("[Visit] " + _summary.Error);
+            _summary.Frames = _frames;
+            return _summary;
+        }
+    }
+    _summary.Completed = true;
+    _summary.Frames = _frames;
+    Platform::Log::Info(Platform::Format("[Visit] Done after {0} frames ({1:F1} s)", _frames, Platform::Time::UnscaledTimeAsDouble()));
+    return _summary;
+}
+
+std::vector<Visit::Step> Visit::Steps()
+{
+    const auto route = [this]() -> std::optional<KelvarraRoutes> {
+        const auto app = App();
+        return app ? std::optional(app->CurrentRoute.Value()) : std::nullopt;
+    };
+    return {
+        { "The loading screen loads the main scene",
+            [this, route] { return Platform::SceneLoader::ActiveScene() == MainScene::Name && route() == KelvarraRoutes::Splash && Find("BG"); } },
+        { "A tap on the splash page", [this] { return Click("BG"); } },
+        { "The onboarding, when it is due",
+            [this] {
+                // One step a frame, until the onboarding has closed.
+                if (!Find("NextButton")) {
+                    return true;
+                }
+                Click("NextButton");
+                return false;
+            } },
+        { "The tutorial, when it is due",
+            [this, route] {
+                if (route() == KelvarraRoutes::Tutorial) {
+                    Click("Navigation-Right");
+                    return false;
+                }
+                return route() == KelvarraRoutes::Scan;
+            } },
+        { "The camera comes up on the scan page",
+            [this] {
+                const auto app = App();
+                if (!app || !app->CameraReady.Value() || app->ArState.Value() != KelvarraAR::ARState::Scanning) {
+                    return false;
+                }
+                _scanStart = Platform::Time::UnscaledTimeAsDouble();
+                _readingsAtScanStart = *_readings;
+                return true;
+            } },
+        { "The visitor turns to the plaque",
+            [this] {
+                const Platform::SitePlaque& plaque = StoryPlaque();
+                MovePhone(Platform::CameraPath::LookAt(plaque, ReadingDistance), 1.5);
+                return true;
+            } },
+        { "The app reads the plaque",
+            [this, route] {
+                if (route() != KelvarraRoutes::Scan_TapToPlace) {
+                    return false;
+                }
+                const auto story = App()->CurrentStory.Value();
+                _summary.Story = story ? story->DisplayName : std::string();
+                _summary.IdentifiableName = story ? story->IdentifiableName : std::string();
+                _summary.Readings = *_readings - _readingsAtScanStart;
+                _summary.ScanSeconds = Platform::Time::UnscaledTimeAsDouble() - _scanStart;
+                Platform::Log::Info(Platform::Format("[Visit] Recognised '{0}' after {1} readings in {2:F2} s", _summary.Story,
+                    _summary.Readings, _summary.ScanSeconds));
+                _phoneArrives = MovePhone(FloorPose(StoryPlaque()), 1.0);
+                return true;
+            } },
+        { "A tap on the floor places the story's object",
+            [this] {
+                if (PhoneTime() < _phoneArrives + 0.2) {
+                    return false;
+                }
+                _device->Touches.Tap(PhoneTime() + 0.1, { ScreenWidth / 2.0f, ScreenHeight / 2.0f });
+                return true;
+            } },
+        { "The story page opens",
+            [this, route] {
+                if (route() != KelvarraRoutes::Scan_Story) {
+                    return false;
+                }
+                const double start = PhoneTime() + 0.2;
+                const Platform::Vec2 centre { ScreenWidth / 2.0f, ScreenHeight / 2.0f };
+                _device->Touches.Pinch(start, 0.6, centre, 300.0f, 360.0f);
+                _device->Touches.Drag(start + 0.9, 0.6, { centre.x - 60.0f, centre.y }, { centre.x + 60.0f, centre.y });
+                _gesturesEnd = start + 1.6;
+                return true;
+            } },
+        { "A pinch scales the object and a drag turns it",
+            [this] {
+                if (PhoneTime() < _gesturesEnd) {
+                    return false;
+                }
+                for (const auto& object : Platform::FrameLoop::Instance().GameObjects()) {
+                    if (object->Name().ends_with("Model") && !object->IsDestroyed()) {
+                        const auto& transform = object->Transform();
+                        Platform::Log::Info(Platform::Format("[Visit] The object '{0}' stands at scale {1:F2}, turned to {2:F0} degrees",
+                            object->Name(), transform.LocalScale.x, YawDegrees(transform.LocalRotation)));
+                    }
+                }
+                _galleryBefore = GalleryFiles();
+                return true;
+            } },
+        { "A tap on the screenshot button", [this] { return Click("ScreenShotButton"); } },
+        { "The toast tells the screenshot was saved",
+            [this] {
+                const auto modal = Find("modal");
+                const auto text = modal ? modal->Q<Platform::UI::Label>("Text") : nullptr;
+                if (!text || (text->Text() != SavedToast && text->Text() != FailedToast)) {
+                    return false;
+                }
+                Platform::Log::Info("[Visit] The toast says: " + text->Text());
+                for (const auto& file : GalleryFiles()) {
+                    if (!_galleryBefore.contains(file)) {
+                        _summary.Screenshot = file;
+                    }
+                }
+                if (text->Text() == FailedToast || _summary.Screenshot.empty()) {
+                    // Not a step that may wait: the capture has ended.
+                    _summary.Error = "The screenshot was not saved into the gallery";
+                }
+                return true;
+            } },
+        { "Home", [this] { return Click("HomeButton"); } },
+        { "The story's card opens its sheet",
+            [this] {
+                const auto list = Find("StoriesList");
+                if (!list) {
+                    return false;
+                }
+                for (const auto& card : list->Query("StoryCard")) {
+                    const auto title = card->Q<Platform::UI::Label>("StoryCardTitle");
+                    if (title && title->Text() == _summary.Story) {
+                        return Click(card, "StoryCard");
+                    }
+                }
+                const auto cards = list->Query("StoryCard");
+                return !cards.empty() && Click(cards.front(), "StoryCard");
+            } },
+        { "The sheet's link to the story's website, then the sheet closes", ClickInTurn({ "MoreInfo", "Exit" }) },
+        { "About, more information, its next category, back",
+            ClickInTurn({ "AboutButton", "MoreInformationOption", "Navigation-Right", "BackButton" }) },
+        { "The privacy policy, back", ClickInTurn({ "PrivacyPolicyOption", "BackButton" }) },
+        { "Back at the about page", [route] { return route() == KelvarraRoutes::About; } },
+    };
+}
+
+std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names)
+{
+    auto next = std::make_shared<std::size_t>(0);
+    return [this, names = std::move(names), next] {
+        if (*next < names.size() && Click(names[*next])) {
+            ++*next;
+            // The next click waits for the frame to lay out what this one opened.
+            return false;
+        }
+        return *next == names.size();
+    };
+}
+
+std::shared_ptr<Platform::UI::UIDocument> Visit::Document() const
+{
+    const auto manager = UIManager::Instance();
+    const auto component = manager ? manager->GetComponent<Platform::UI::UIDocumentComponent>() : nullptr;
+    return component ? component->Document() : nullptr;
+}
+
+std::shared_ptr<KelvarraUI::KelvarraUserInterface> Visit::App() const
+{
+    const auto manager = UIManager::Instance();
+    return manager ? std::dynamic_pointer_cast<KelvarraUI::KelvarraUserInterface>(manager->UserInterface()) : nullptr;
+}
+
+std::shared_ptr<Platform::UI::Element> Visit::Find(std::string_view name) const
+{
+    const auto document = Document();
+    return document ? document->Root()->Q(name) : nullptr;
+}
+
+bool Visit::Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name)
+{
+    const auto document = Document();
+    if (!element || !document) {
+        return false;
+    }
+    const auto bound = element->WorldBound();
+    if (!(bound.Width > 0.0f && bound.Height > 0.0f)) {
+        return false;
+    }
+    const Platform::UI::Vector2 middle { bound.X + bound.Width / 2.0f, bound.Y + bound.Height / 2.0f };
+    const auto picked = document->Pick(middle);
+    if (!picked || !element->Contains(*picked)) {
+        return false;
+    }
+    Platform::Log::Info(Platform::Format("[Visit] Tap on {0}", name));
+    document->SendPointerDown(1, middle);
+    document->SendPointerUp(1, middle);
+    return true;
+}
+
+double Visit::MovePhone(const Platform::Pose& pose, double seconds)
+{
+    const double now = PhoneTime();
+    Platform::CameraPath& path = _device->Path();
+    path.Add(now, path.Evaluate(now));
+    path.Add(now + seconds, pose);
+    return now + seconds;
+}
+
+double Visit::PhoneTime() const { return _device->PathTime(); }
+
+const Platform::SitePlaque& Visit::StoryPlaque() const { return *_device->World().Find(_options.Story); }
+
+std::set<std::filesystem::path> Visit::GalleryFiles() const
+{
+    std::set<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(_galleryFolder / TakeSnap::Album, error)) {
+        if (entry.path().extension() == ".png") {
+            files.insert(entry.path());
+        }
+    }
+    return files;
+}
+
+} // namespace Kelvarra

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Platform/AR/ARSessionState.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Pose.h"
+#include "Platform/Services/Screen.h"
+#include "app/VisitOptions.h"
+#include "app/VisitSummary.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+class IClock;
+class IGallery;
+class IPreferences;
+class IWorkerExecutor;
+class ManualClock;
+class ManualWorkerExecutor;
+class PlaqueLibrary;
+class SimulatedDevice;
+struct SitePlaque;
+namespace UI {
+class Element;
+class UIDocument;
+}
+}
+
+namespace KelvarraUI {
+class KelvarraUserInterface;
+}
+
+namespace Kelvarra {
+
+// One whole visit on the simulated phone, as a visitor makes it: the loading scene, splash, the
+// onboarding and tutorial when they are due, a scan of the chosen story's plaque, placing the
+// story's object with a tap on the floor, a pinch and a drag, a screenshot, then home with the
+// story's sheet and its link, and the about page with its pages. The visitor only taps the
+// screen: clicks on named elements through the UI document, and touches on the phone.
+//
+// It runs on a manual clock at a fixed frame time, and worker jobs run right after the frame that
+// started them, so the same options give the same visit. A step that does not happen within the
+// frame cap ends the visit with an error. The constructor installs the phone and the app's
+// process-wide settings; the destructor puts back what was there. One visit at a time.
+class Visit {
+public:
+    static constexpr double FrameSeconds = 1.0 / 30.0;
+    static constexpr int MaxFrames = 3000;
+
+    explicit Visit(VisitOptions options);
+    ~Visit();
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+    // Once.
+    VisitSummary Run();
+
+private:
+    // One step of the visitor's: called between frames until it returns true.
+    struct Step {
+        std::string_view Name;
+        std::function<bool()> Run;
+    };
+
+    std::vector<Step> Steps();
+    void Frame();
+
+    // What the visitor reaches of the app.
+    std::shared_ptr<Platform::UI::UIDocument> Document() const;
+    std::shared_ptr<KelvarraUI::KelvarraUserInterface> App() const;
+    std::shared_ptr<Platform::UI::Element> Find(std::string_view name) const;
+    // A finger's press and release at the middle of the element. False, with nothing sent, while it
+    // is missing, not laid out or covered by something else.
+    bool Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name);
+    bool Click(std::string_view name) { return Click(Find(name), name); }
+    // Clicks each named element once, one a frame, in order.
+    std::function<bool()> ClickInTurn(std::vector<std::string_view> names);
+
+    // The phone moves to the pose over the seconds; returns when it gets there, in path time.
+    double MovePhone(const Platform::Pose& pose, double seconds);
+    double PhoneTime() const;
+    const Platform::SitePlaque& StoryPlaque() const;
+    std::set<std::filesystem::path> GalleryFiles() const;
+
+    VisitOptions _options;
+    VisitSummary _summary;
+    std::filesystem::path _galleryFolder;
+    std::unique_ptr<Platform::PlaqueLibrary> _plaques;
+    std::shared_ptr<Platform::ManualClock> _clock;
+    std::shared_ptr<Platform::ManualWorkerExecutor> _workers;
+    std::shared_ptr<Platform::SimulatedDevice> _device;
+    int _frames { 0 };
+    // OCR readings logged so far, counted by the log sink (any thread).
+    std::shared_ptr<std::atomic<int>> _readings;
+
+    // Moments of the visit.
+    double _scanStart { 0.0 };
+    int _readingsAtScanStart { 0 };
+    double _phoneArrives { 0.0 };
+    double _gesturesEnd { 0.0 };
+    std::set<std::filesystem::path> _galleryBefore;
+
+    // What the visit replaced, put back at its end.
+    Platform::Log::Sink _previousSink;
+    std::shared_ptr<Platform::IClock> _previousClock;
+    std::shared_ptr<Platform::IWorkerExecutor> _previousWorkers;
+    std::shared_ptr<Platform::IPreferences> _previousPreferences;
+    std::shared_ptr<Platform::IGallery> _previousGallery;
+    bool _dataFolderSet { false };
+    bool _previousPrintOnly { false };
+    Platform::ARSessionState _previousArState { Platform::ARSessionState::None };
+    struct ScreenState {
+        int Width { 0 };
+        int Height { 0 };
+        Platform::ScreenOrientation Orientation { Platform::ScreenOrientation::Portrait };
+    } _previousScreen;
+};
+
+} // namespace Kelvarra

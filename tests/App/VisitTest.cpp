@@ -1,0 +1,141 @@
+// The main job: one whole visit on the simulated phone, as `kelvarra` runs it, and its options.
+#include "Platform/Media/PngCodec.h"
+#include "Platform/Services/FilePreferences.h"
+#include "Platform/Services/TemporaryFolder.h"
+#include "Platform/Services/UrlOpener.h"
+#include "Support/LogCapture.h"
+#include "app/CommandLine.h"
+#include "app/Visit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+
+namespace {
+
+using Kelvarra::CommandLine;
+using testing::ElementsAre;
+
+struct Outcome {
+    Kelvarra::VisitSummary Summary;
+    std::vector<std::string> Opened;
+    std::vector<std::string> Problems;
+};
+
+Outcome RunVisit(const std::filesystem::path& folder)
+{
+    Kelvarra::VisitOptions options;
+    options.DataFolder = folder / "data";
+    options.GalleryFolder = folder / "gallery";
+    Outcome outcome;
+    const auto previous = Platform::UrlOpener::Install([&outcome](const std::string& url) { outcome.Opened.push_back(url); });
+    {
+        Testing::LogCapture log;
+        Kelvarra::Visit visit(options);
+        outcome.Summary = visit.Run();
+        for (const auto& line : log.Lines()) {
+            if (line.Level != Platform::LogLevel::Info) {
+                outcome.Problems.push_back(line.Text);
+            }
+        }
+    }
+    Platform::UrlOpener::Install(previous);
+    return outcome;
+}
+
+TEST(Visit, ScansTheStoryPlacesItsObjectAndSavesAScreenshotIntoTheGallery)
+{
+    Testing::TemporaryFolder folder;
+    const Outcome outcome = RunVisit(folder.Path());
+    const Kelvarra::VisitSummary& summary = outcome.Summary;
+    ASSERT_TRUE(summary.Completed) << summary.Error;
+    EXPECT_THAT(outcome.Problems, ElementsAre()) << "a clean visit logs no warning and no error";
+
+    EXPECT_EQ(summary.Story, "The Old Mill");
+    EXPECT_EQ(summary.IdentifiableName, "Old Mill");
+    // Read by OCR: at least one reading, within the scanner's bound of four a scan.
+    EXPECT_GE(summary.Readings, 1);
+    EXPECT_LE(summary.Readings, 4);
+    EXPECT_GT(summary.ScanSeconds, 0.0);
+    EXPECT_LT(summary.ScanSeconds, 10.0);
+    EXPECT_THAT(outcome.Opened, ElementsAre("https://kelvarra.example/stories/old-mill"));
+
+    // The screenshot: a PNG of the phone's screen in the gallery's album.
+    const std::filesystem::path& shot = summary.Screenshot;
+    EXPECT_EQ(shot.parent_path(), folder.Path() / "gallery" / "KelvarraQX");
+    EXPECT_TRUE(shot.filename().string().starts_with("KelvarraQX_")) << shot;
+    std::ifstream file(shot, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto image = Platform::PngCodec::Decode(bytes);
+    ASSERT_TRUE(image) << shot;
+    EXPECT_EQ(image->Width, 1080);
+    EXPECT_EQ(image->Height, 2340);
+    // The camera's picture, not a plain fill.
+    std::set<std::uint8_t> levels(image->Pixels.begin(), image->Pixels.end());
+    EXPECT_GT(levels.size(), 16u);
+
+    // The onboarding and the tutorial are remembered as done.
+    const Platform::FilePreferences stored(folder.Path() / "data");
+    EXPECT_EQ(stored.GetInt("HasVisitedScanPage", 0), 1);
+    EXPECT_EQ(stored.GetInt("SkipTutorial", 0), 1);
+}
+
+TEST(Visit, TheSameOptionsGiveTheSameVisit)
+{
+    Testing::TemporaryFolder first;
+    Testing::TemporaryFolder second;
+    const Kelvarra::VisitSummary a = RunVisit(first.Path()).Summary;
+    const Kelvarra::VisitSummary b = RunVisit(second.Path()).Summary;
+    ASSERT_TRUE(a.Completed && b.Completed) << a.Error << b.Error;
+    EXPECT_EQ(a.Frames, b.Frames);
+    EXPECT_EQ(a.Readings, b.Readings);
+    EXPECT_EQ(a.ScanSeconds, b.ScanSeconds);
+}
+
+TEST(CommandLine, ReadsTheOptionsAndRefusesWhatItDoesNotKnow)
+{
+    struct Case {
+        std::vector<std::string_view> Arguments;
+        CommandLine::Action What;
+        std::string ErrorPart;
+    };
+    const Case cases[] = {
+        { {}, CommandLine::Action::Run, "" },
+        { { "--help" }, CommandLine::Action::Help, "" },
+        { { "--story=Harbour Light", "--seed=42", "--print-urls", "--data-dir=/tmp/d", "--gallery-dir=/tmp/g" }, CommandLine::Action::Run, "" },
+        { { "--story=Atlantis" }, CommandLine::Action::Fail, "Unknown story 'Atlantis'" },
+        { { "--story" }, CommandLine::Action::Fail, "Unknown option '--story'" },
+        { { "--seed=-1" }, CommandLine::Action::Fail, "--seed needs a whole number" },
+        { { "--seed=12x" }, CommandLine::Action::Fail, "--seed needs a whole number" },
+        { { "--seed=99999999999999999999" }, CommandLine::Action::Fail, "--seed needs a whole number" },
+        { { "--data-dir=" }, CommandLine::Action::Fail, "--data-dir needs a folder" },
+        { { "--gallery-dir=" }, CommandLine::Action::Fail, "--gallery-dir needs a folder" },
+        { { "--storyline=Old Mill" }, CommandLine::Action::Fail, "Unknown option '--storyline=Old Mill'" },
+        { { "extra" }, CommandLine::Action::Fail, "Unknown option 'extra'" },
+    };
+    for (const Case& c : cases) {
+        const auto result = CommandLine::Parse(c.Arguments);
+        EXPECT_EQ(result.What, c.What) << (c.Arguments.empty() ? "(none)" : c.Arguments.front());
+        EXPECT_THAT(result.Error, testing::HasSubstr(c.ErrorPart));
+    }
+    const std::vector<std::string_view> all { "--story=Harbour Light", "--seed=42", "--print-urls", "--data-dir=/tmp/d", "--gallery-dir=/tmp/g" };
+    const auto options = CommandLine::Parse(all).Options;
+    EXPECT_EQ(options.Story, "Harbour Light");
+    EXPECT_EQ(options.Seed, 42u);
+    EXPECT_TRUE(options.PrintUrls);
+    EXPECT_EQ(options.DataFolder, "/tmp/d");
+    EXPECT_EQ(options.GalleryFolder, "/tmp/g");
+    const std::string usage = CommandLine::Usage();
+    for (const char* option : { "--story=", "--data-dir=", "--gallery-dir=", "--seed=", "--print-urls", "--help" }) {
+        EXPECT_THAT(usage, testing::HasSubstr(option));
+    }
+}
+
+} // namespace
