@@ -9,6 +9,7 @@
 #include "Platform/AR/ARSession.h"
 #include "Platform/AR/MemoryARCameraManager.h"
 #include "Platform/AR/MemoryARTrackedImageManager.h"
+#include "Platform/AR/Plane.h"
 #include "Platform/AR/PlaneManager.h"
 #include "Platform/AR/RaycastManager.h"
 #include "Platform/Core/GameObject.h"
@@ -26,7 +27,7 @@
 
 namespace Kelvarra {
 
-void MainScene::Build(const std::shared_ptr<Platform::SimulatedDevice>& device, const Platform::PlaqueLibrary& plaques)
+MainScene::Objects MainScene::Build(const std::shared_ptr<Platform::SimulatedDevice>& device, const Platform::PlaqueLibrary& plaques)
 {
     const auto cameraManager = device->CameraManager();
     const auto arCamera = cameraManager->Camera();
@@ -60,7 +61,7 @@ void MainScene::Build(const std::shared_ptr<Platform::SimulatedDevice>& device, 
     // The floor the phone detects, for the placer's ray casts.
     const auto planes = std::make_shared<Platform::PlaneManager>();
     const Platform::FloorPlane& floor = device->World().Floor;
-    planes->AddPlane(Platform::Pose { { floor.Centre.x, floor.Height, floor.Centre.y }, Platform::Quat::Identity() }, floor.Extent);
+    const auto floorPlane = planes->AddPlane(Platform::Pose { { floor.Centre.x, floor.Height, floor.Centre.y }, Platform::Quat::Identity() }, floor.Extent);
 
     const auto inputObject = Platform::GameObject::Create("Input");
     const auto input = inputObject->AddComponent<SimulatedInput>(device);
@@ -91,6 +92,8 @@ void MainScene::Build(const std::shared_ptr<Platform::SimulatedDevice>& device, 
     manager->SetScannerSystem(scanner);
     manager->SetPrefabPlacerSystem(placer);
     manager->SetPrefabManipulatorSystem(manipulator);
+
+    return { device, cameraManager, device->ImageManager(), camera, floorPlane, scanner, placer, manipulator, manager };
 }
 
 } // namespace Kelvarra

@@ -4,8 +4,19 @@
 #include <string_view>
 
 namespace Platform {
+class Camera;
+class MemoryARCameraManager;
+class MemoryARTrackedImageManager;
+class Plane;
 class PlaqueLibrary;
 class SimulatedDevice;
+}
+
+namespace KelvarraAR {
+class PrefabManipulatorSystem;
+class PrefabPlacerSystem;
+class ScannerSystem;
+class StoryManager;
 }
 
 namespace Kelvarra {
@@ -18,9 +29,23 @@ class MainScene {
 public:
     static constexpr std::string_view Name { "Main" };
 
+    // What the scene was built with and of, for those that drive or watch it from outside; the
+    // scene's objects own what they use, these only share it.
+    struct Objects {
+        std::shared_ptr<Platform::SimulatedDevice> Device;
+        std::shared_ptr<Platform::MemoryARCameraManager> CameraManager;
+        std::shared_ptr<Platform::MemoryARTrackedImageManager> ImageManager;
+        std::shared_ptr<Platform::Camera> MainCamera;
+        std::shared_ptr<Platform::Plane> Floor;
+        std::shared_ptr<KelvarraAR::ScannerSystem> Scanner;
+        std::shared_ptr<KelvarraAR::PrefabPlacerSystem> Placer;
+        std::shared_ptr<KelvarraAR::PrefabManipulatorSystem> Manipulator;
+        std::shared_ptr<KelvarraAR::StoryManager> Stories;
+    };
+
     // Builds the scene's objects; SceneLoader runs it when the scene is loaded. The device must
     // have been started.
-    static void Build(const std::shared_ptr<Platform::SimulatedDevice>& device, const Platform::PlaqueLibrary& plaques);
+    static Objects Build(const std::shared_ptr<Platform::SimulatedDevice>& device, const Platform::PlaqueLibrary& plaques);
 
     MainScene() = delete;
 };

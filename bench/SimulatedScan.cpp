@@ -13,10 +13,12 @@
 // scan_ms / ocr_ms, what the scan's frames, gates and polling cost over a single reading.
 
 #include "../tests/AR/ScannerSystemTestAccess.h"
-#include "../tests/EndToEnd/MainScene.h"
+#include "AR/ScannerSystem.h"
+#include "Platform/AR/MemoryARTrackedImageManager.h"
 #include "Platform/AR/TrackedImagesChangedEventArgs.h"
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/ObjectTemplateRegistry.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/WorkerPool.h"
 #include "Platform/Services/Folders.h"
@@ -24,6 +26,10 @@
 #include "Platform/Simulator/LumaRenderer.h"
 #include "Platform/Simulator/PlaqueLibrary.h"
 #include "Platform/Simulator/SimulatedDevice.h"
+#include "UserInterface/Core/UIManager.h"
+#include "UserInterface/Kelvarra/KelvarraUserInterface.h"
+#include "app/MainScene.h"
+#include "app/StoryObjects.h"
 
 #include <benchmark/benchmark.h>
 
@@ -162,7 +168,14 @@ void ScanToPlaqueFound(benchmark::State& state, float angle)
     {
         Site site = OldMillSite();
         const Pose pose = CameraPath::LookAt(site.Plaques[0], 1.0f, angle);
-        Testing::MainScene scene(std::move(site), CameraPath::Still(pose));
+        // The app's main scene, built on the frame loop as the app starts, with AR off.
+        const auto device = SimulatedDevice::Create(std::move(site), CameraPath::Still(pose), 7);
+        device->Library = Library().ReferenceLibrary();
+        device->Start();
+        Kelvarra::StoryObjects::Register(device);
+        Kelvarra::MainScene::Objects scene;
+        FrameLoop::Instance().AddTogether([&] { scene = Kelvarra::MainScene::Build(device, Library()); });
+        const auto ui = std::dynamic_pointer_cast<KelvarraUI::KelvarraUserInterface>(UIManager::Instance()->UserInterface());
         scene.Scanner->SaveDebugImages = false;
 
         struct Moment {
@@ -183,8 +196,8 @@ void ScanToPlaqueFound(benchmark::State& state, float angle)
         const auto scan = [&] {
             candidate.reset();
             found.reset();
-            scene.UI->ArState.SetValue(KelvarraAR::ARState::None);
-            scene.UI->ArState.SetValue(KelvarraAR::ARState::Scanning);
+            ui->ArState.SetValue(KelvarraAR::ARState::None);
+            ui->ArState.SetValue(KelvarraAR::ARState::Scanning);
             return RunPaced([&] { return found.has_value(); }, MaxScanFrames) && candidate;
         };
         if (!scan()) {
@@ -206,7 +219,7 @@ void ScanToPlaqueFound(benchmark::State& state, float angle)
 
         // The baseline: one capture and OCR job of the plaque as the device shows it now, with no
         // scan running (the OCR library takes one call at a time).
-        scene.UI->ArState.SetValue(KelvarraAR::ARState::None);
+        ui->ArState.SetValue(KelvarraAR::ARState::None);
         RunPaced([] { return false; }, 10);
         const auto images = scene.ImageManager->Trackables();
         std::optional<KelvarraAR::ScannerSystem::OcrJob> job;
@@ -236,6 +249,10 @@ void ScanToPlaqueFound(benchmark::State& state, float angle)
             state.counters["ocr_ms"] = ocrSeconds * 1e3;
             state.counters["ratio"] = scanSeconds / n / ocrSeconds;
         }
+        // The scene goes first, while the device it shows is still running.
+        FrameLoop::Instance().Reset();
+        device->Stop();
+        ObjectTemplateRegistry::Clear();
     }
     FrameLoop::Instance().Reset();
     Folders::SetPersistentDataPath({});

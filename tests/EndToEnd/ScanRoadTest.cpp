@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
 {
-    const Platform::Site site = Testing::MainScene::AuthoredSite();
+    const Platform::Site site = AuthoredSite();
     const Pose facing = CameraPath::LookAt(site.Plaques[0], 1.0f);
     Build(site, CameraPath::Still(facing));
     UI().ArState.OnChanged.Subscribe([this](const ARState& state) { Changes.push_back(Platform::EnumName(state)); });

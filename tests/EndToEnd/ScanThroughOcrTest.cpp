@@ -37,7 +37,7 @@ TEST_P(ScanThroughOcr, TheOldMillPlaqueIsRecognised)
 {
     const ScanCase& c = GetParam();
     // The Old Mill alone, so that a steep view of it shows no other plaque.
-    Platform::Site site = Testing::MainScene::AuthoredSite();
+    Platform::Site site = AuthoredSite();
     site.Plaques.resize(1);
     site.Plaques[0].TrackedAs = c.TrackedAs;
     Build(site, CameraPath::Still(CameraPath::LookAt(site.Plaques[0], 1.0f, c.Angle)));
