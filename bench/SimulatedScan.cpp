@@ -31,6 +31,8 @@
 #include "app/MainScene.h"
 #include "app/StoryObjects.h"
 
+#include "BaselineTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -279,8 +281,7 @@ void RenderVsOpenCvWarp(benchmark::State& state, float angle)
 
     LumaRenderer renderer(7);
     CameraImageBuffer ours;
-    double oursSeconds = 0.0;
-    double theirsSeconds = 0.0;
+    BaselineTiming timing;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         renderer.Render(view.World, view.Camera, view.Intrinsics, view.CameraPose, view.Effects, 1, ours);
@@ -289,14 +290,9 @@ void RenderVsOpenCvWarp(benchmark::State& state, float angle)
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(ours.Planes[0].Data.data());
         benchmark::DoNotOptimize(theirs.data);
-        oursSeconds += Seconds(t1 - t0);
-        theirsSeconds += Seconds(t2 - t1);
-        state.SetIterationTime(Seconds(t1 - t0));
+        timing.Add(state, t1 - t0, t2 - t1);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursSeconds / n * 1e3;
-    state.counters["opencv_ms"] = theirsSeconds / n * 1e3;
-    state.counters["ratio"] = oursSeconds / theirsSeconds;
+    timing.Report(state);
 }
 BENCHMARK_CAPTURE(RenderVsOpenCvWarp, Clear, 0.0f)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderVsOpenCvWarp, At50Degrees, 50.0f)->UseManualTime()->Unit(benchmark::kMillisecond);

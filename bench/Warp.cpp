@@ -6,6 +6,8 @@
 #include "OCR/PlaqueProjection.h"
 #include "OCR/WarpGrayKernels.h"
 
+#include "BaselineTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -137,11 +139,6 @@ BENCHMARK(BM_AdaptiveThreshold)->Unit(benchmark::kMillisecond);
 
 #if KELVARRA_BENCH_OPENCV
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 void BM_WarpPerspectiveOpenCv(benchmark::State& state)
 {
     cv::setNumThreads(1);
@@ -158,8 +155,7 @@ void BM_WarpGrayVsOpenCv(benchmark::State& state)
     cv::setNumThreads(1);
     std::vector<std::uint8_t> ours(static_cast<std::size_t>(DstW) * DstH);
     cv::Mat theirs;
-    double oursSeconds = 0.0;
-    double theirsSeconds = 0.0;
+    BaselineTiming timing;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         RunOurs(ours);
@@ -168,14 +164,9 @@ void BM_WarpGrayVsOpenCv(benchmark::State& state)
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(ours.data());
         benchmark::DoNotOptimize(theirs.data);
-        oursSeconds += Seconds(t1 - t0);
-        theirsSeconds += Seconds(t2 - t1);
-        state.SetIterationTime(Seconds(t1 - t0));
+        timing.Add(state, t1 - t0, t2 - t1);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursSeconds / n * 1e3;
-    state.counters["opencv_ms"] = theirsSeconds / n * 1e3;
-    state.counters["ratio"] = oursSeconds / theirsSeconds;
+    timing.Report(state);
 }
 BENCHMARK(BM_WarpGrayVsOpenCv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -201,8 +192,7 @@ void BM_AdaptiveThresholdVsOpenCv(benchmark::State& state)
     cv::Mat dst;
     // Both use the same square window: ours clips it at the border, OpenCV repeats the border.
     const int block = 2 * (ThresholdWindow / 2) + 1;
-    double oursSeconds = 0.0;
-    double theirsSeconds = 0.0;
+    BaselineTiming timing;
     for (auto _ : state) {
         img = input;
         const auto t0 = Clock::now();
@@ -212,14 +202,9 @@ void BM_AdaptiveThresholdVsOpenCv(benchmark::State& state)
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(img.data());
         benchmark::DoNotOptimize(dst.data);
-        oursSeconds += Seconds(t1 - t0);
-        theirsSeconds += Seconds(t2 - t1);
-        state.SetIterationTime(Seconds(t1 - t0));
+        timing.Add(state, t1 - t0, t2 - t1);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursSeconds / n * 1e3;
-    state.counters["opencv_ms"] = theirsSeconds / n * 1e3;
-    state.counters["ratio"] = oursSeconds / theirsSeconds;
+    timing.Report(state);
 }
 BENCHMARK(BM_AdaptiveThresholdVsOpenCv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
