@@ -40,6 +40,36 @@ void InlineStyle::MergeFrom(const InlineStyle& other)
     Take(BorderBottomLeftRadius, other.BorderBottomLeftRadius);
     Take(BorderBottomRightRadius, other.BorderBottomRightRadius);
     Take(BackgroundColor, other.BackgroundColor);
+    Take(BackgroundImagePath, other.BackgroundImagePath);
+    Take(BackgroundSize, other.BackgroundSize);
+    Take(BackgroundImageTint, other.BackgroundImageTint);
+    Take(Overflow, other.Overflow);
+    Take(MinWidth, other.MinWidth);
+    Take(MinHeight, other.MinHeight);
+    Take(MaxWidth, other.MaxWidth);
+    Take(MaxHeight, other.MaxHeight);
+    Take(PaddingLeft, other.PaddingLeft);
+    Take(PaddingTop, other.PaddingTop);
+    Take(PaddingRight, other.PaddingRight);
+    Take(PaddingBottom, other.PaddingBottom);
+    Take(JustifyContent, other.JustifyContent);
+    Take(AlignItems, other.AlignItems);
+    Take(AlignSelf, other.AlignSelf);
+    Take(BorderLeftWidth, other.BorderLeftWidth);
+    Take(BorderTopWidth, other.BorderTopWidth);
+    Take(BorderRightWidth, other.BorderRightWidth);
+    Take(BorderBottomWidth, other.BorderBottomWidth);
+    Take(BorderLeftColor, other.BorderLeftColor);
+    Take(BorderTopColor, other.BorderTopColor);
+    Take(BorderRightColor, other.BorderRightColor);
+    Take(BorderBottomColor, other.BorderBottomColor);
+    Take(TextColor, other.TextColor);
+    Take(FontFamily, other.FontFamily);
+    Take(FontSize, other.FontSize);
+    Take(FontWeight, other.FontWeight);
+    Take(LineHeight, other.LineHeight);
+    Take(TextAlign, other.TextAlign);
+    Take(WhiteSpace, other.WhiteSpace);
     if (other.BackgroundImage) {
         BackgroundImage = other.BackgroundImage;
     }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Platform::UI {
 
@@ -42,6 +43,44 @@ struct InlineStyle {
     std::optional<Color> BackgroundColor;
     // A texture or a render target; none when null.
     std::shared_ptr<ITexture> BackgroundImage;
+    // A packaged image named by a style sheet or a layout ("Images/Home.svg"), loaded by the screen.
+    std::optional<std::string> BackgroundImagePath;
+    std::optional<BackgroundSizeStyle> BackgroundSize;
+    std::optional<Color> BackgroundImageTint;
+
+    std::optional<OverflowStyle> Overflow;
+    std::optional<Length> MinWidth;
+    std::optional<Length> MinHeight;
+    std::optional<Length> MaxWidth;
+    std::optional<Length> MaxHeight;
+    std::optional<Length> PaddingLeft;
+    std::optional<Length> PaddingTop;
+    std::optional<Length> PaddingRight;
+    std::optional<Length> PaddingBottom;
+    std::optional<JustifyStyle> JustifyContent;
+    std::optional<AlignStyle> AlignItems;
+    std::optional<AlignStyle> AlignSelf;
+
+    // Border widths in pixels; the border lies inside the element's box.
+    std::optional<float> BorderLeftWidth;
+    std::optional<float> BorderTopWidth;
+    std::optional<float> BorderRightWidth;
+    std::optional<float> BorderBottomWidth;
+    std::optional<Color> BorderLeftColor;
+    std::optional<Color> BorderTopColor;
+    std::optional<Color> BorderRightColor;
+    std::optional<Color> BorderBottomColor;
+
+    // Text: inherited by children that do not set their own.
+    std::optional<Color> TextColor;
+    std::optional<std::string> FontFamily;
+    // In pixels.
+    std::optional<float> FontSize;
+    std::optional<FontWeightStyle> FontWeight;
+    // A multiple of the font size.
+    std::optional<float> LineHeight;
+    std::optional<TextAlignStyle> TextAlign;
+    std::optional<WhiteSpaceStyle> WhiteSpace;
 
     // Takes every value that `other` sets, keeping the rest.
     void MergeFrom(const InlineStyle& other);
