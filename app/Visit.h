@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +47,7 @@ namespace Kelvarra {
 //
 // It runs on a manual clock at a fixed frame time, and worker jobs run right after the frame that
 // started them, so the same options give the same visit. A step that does not happen within the
-// frame cap ends the visit with an error. The constructor installs the phone and the app's
+// frame cap ends the visit with an error, and so does the first layout that fails to load. The constructor installs the phone and the app's
 // process-wide settings; the destructor puts back what was there. One visit at a time.
 class Visit {
 public:
@@ -97,6 +99,12 @@ private:
     int _frames { 0 };
     // OCR readings logged so far, counted by the log sink (any thread).
     std::shared_ptr<std::atomic<int>> _readings;
+    // The first layout error the log sink saw; the visit stops at it.
+    struct FirstError {
+        std::mutex Lock;
+        std::string Message;
+    };
+    std::shared_ptr<FirstError> _layoutError;
 
     // Moments of the visit.
     double _scanStart { 0.0 };
