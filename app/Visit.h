@@ -47,8 +47,9 @@ namespace Kelvarra {
 //
 // It runs on a manual clock at a fixed frame time, and worker jobs run right after the frame that
 // started them, so the same options give the same visit. A step that does not happen within the
-// frame cap ends the visit with an error, and so does the first layout that fails to load. The constructor installs the phone and the app's
-// process-wide settings; the destructor puts back what was there. One visit at a time.
+// frame cap ends the visit with an error, and so does the first layout that fails to load. The
+// constructor installs the phone and the app's process-wide settings; the destructor puts back what
+// was there. One visit at a time.
 class Visit {
 public:
     static constexpr double FrameSeconds = 1.0 / 30.0;
