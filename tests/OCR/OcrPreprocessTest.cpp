@@ -187,7 +187,10 @@ TEST_P(ThresholdShapes, MatchesTheStatedFilterExactly)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ThresholdShapes,
     testing::Values(ThresholdCase { 61, 23, 15 }, ThresholdCase { 40, 40, 6 }, ThresholdCase { 17, 9, 40 }, ThresholdCase { 100, 3, 1 },
-        ThresholdCase { 1, 12, 15 }, ThresholdCase { 83, 31, 16 }));
+        ThresholdCase { 1, 12, 15 }, ThresholdCase { 83, 31, 16 }),
+    [](const testing::TestParamInfo<ThresholdCase>& info) {
+        return std::to_string(info.param.W) + "x" + std::to_string(info.param.H) + "Window" + std::to_string(info.param.Window);
+    });
 
 // Images of more than 2^31 / 255 pixels overflow 32-bit signed sums, and of more than 2^32 / 255
 // unsigned ones. A white image with one grey column, one window over the whole image: the grey
