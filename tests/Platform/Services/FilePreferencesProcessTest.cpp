@@ -4,6 +4,7 @@
 #include "Platform/Services/FilePreferences.h"
 #include "Support/LogCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -78,30 +80,56 @@ int Temporaries(const fs::path& folder)
     return count;
 }
 
+// How long one save takes here and now (disks and loads differ).
+std::chrono::microseconds SaveTime()
+{
+    constexpr int Saves = 20;
+    Testing::TemporaryFolder folder;
+    FilePreferences store(folder.Path());
+    const auto start = std::chrono::steady_clock::now();
+    for (int generation = 1; generation <= Saves; ++generation) {
+        WriteState(store, "timing", generation);
+    }
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / Saves;
+}
+
 TEST(PreferencesProcesses, AWriterKilledAtAnyMomentLeavesAWholeEarlierOrLaterState)
 {
     constexpr int Kills = 300;
     Testing::TemporaryFolder folder;
     std::mt19937 random(16);
-    // From before the child has read the file to a few saves into its loop.
-    std::uniform_int_distribution<int> moment(0, 10000);
+    // Anywhere in the first few saves of the writer's loop.
+    std::uniform_int_distribution<long> moment(0, 3 * std::max<long>(SaveTime().count(), 100));
     int generation = 0;
     int killedMidway = 0;
     for (int kill = 0; kill < Kills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = Spawn([&] {
             // It goes on from what it finds, as the app does after a restart.
             FilePreferences store(folder.Path());
+            ::close(ready[0]);
+            if (::write(ready[1], "r", 1) != 1) {
+                throw std::runtime_error("the test is gone");
+            }
             for (int next = store.GetInt("Generation", 0) + 1;; ++next) {
                 WriteState(store, "child", next);
             }
         });
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::close(ready[1]);
+        char started = 0;
+        const bool loops = ::read(ready[0], &started, 1) == 1;
+        ::close(ready[0]);
+        if (loops) {
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own, status " << status;
+        ASSERT_TRUE(loops && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own, status " << status;
 
+        killedMidway += Temporaries(folder.Path()) > 0 ? 1 : 0;
         Testing::LogCapture log;
         const FilePreferences store(folder.Path());
         ASSERT_THAT(log.Texts(), testing::ElementsAre()) << "after kill " << kill;
@@ -111,10 +139,9 @@ TEST(PreferencesProcesses, AWriterKilledAtAnyMomentLeavesAWholeEarlierOrLaterSta
         const auto state = WholeState(store);
         ASSERT_TRUE(state) << "after kill " << kill << " the file holds no whole state";
         ASSERT_GE(state->Generation, generation) << "after kill " << kill << " the file went back to an older state";
-        killedMidway += Temporaries(folder.Path()) > 0 ? 1 : 0;
         generation = state->Generation;
     }
-    EXPECT_GT(generation, Kills) << "the writers saved too little for the kills to land amid saves";
+    EXPECT_GE(generation, Kills / 2) << "the writers saved too little for the kills to land amid saves";
     EXPECT_GT(killedMidway, 0) << "no kill landed in the middle of a save";
     // Each kill may leave its temporary file; the next save clears them.
     EXPECT_LE(Temporaries(folder.Path()), 1);
