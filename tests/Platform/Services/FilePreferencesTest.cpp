@@ -8,6 +8,10 @@
 #include <limits>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -188,6 +192,26 @@ TEST_F(Preferences, AFailedSaveIsLoggedAndKeepsTheValuesInMemory)
     ASSERT_EQ(Log.Lines().size(), 1u);
     EXPECT_EQ(Log.Lines()[0].Level, Platform::LogLevel::Error);
     EXPECT_TRUE(Log.Contains("Could not save")) << Log.Lines()[0].Text;
+}
+
+TEST_F(Preferences, ASaveWaitsForAnotherProcessOnlySoLongThenKeepsTheChangesForTheNextFlush)
+{
+    // Another process stopped in the middle of its save, holding the lock.
+    const auto lockPath = Aside(".lock");
+    const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    FilePreferences store(Folder.Path());
+    store.SetInt("SkipTutorial", 1);
+    store.Flush();
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(Log.Count("Could not save"), 1);
+    EXPECT_EQ(Log.Count("(lock: "), 1) << testing::PrintToString(Log.Texts());
+
+    ::close(held);
+    store.Flush();
+    EXPECT_EQ(FilePreferences(Folder.Path()).GetInt("SkipTutorial", 0), 1);
 }
 
 TEST_F(Preferences, AStringThatCannotBeSavedIsRefusedAndTheRestIsSaved)
