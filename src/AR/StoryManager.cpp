@@ -27,6 +27,9 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace KelvarraAR {
 
@@ -84,6 +87,12 @@ void StoryManager::LoadStories()
     if (!LoadStoriesFromResources) {
         return;
     }
+    // The listing hides why a folder gives nothing; an empty folder is fine, an absent one is not.
+    const std::filesystem::path folder = Platform::ResourceStore::Root() / "Stories";
+    if (std::error_code error; !std::filesystem::is_directory(folder, error)) {
+        Platform::Log::Error(Platform::Format("[StoryManager] The story folder '{0}' cannot be read: {1}", folder.string(),
+            error ? error.message() : std::string("it is not a folder")));
+    }
     std::vector<std::shared_ptr<const Story>> loaded;
     for (const std::string& file : Platform::ResourceStore::ListFolder("Stories", ".json")) {
         const auto text = Platform::ResourceStore::ReadText(file);
@@ -92,7 +101,11 @@ void StoryManager::LoadStories()
             continue;
         }
         std::string error;
-        auto story = Story::FromJson(std::filesystem::path(file).stem().string(), *text, error);
+        std::vector<std::string> warnings;
+        auto story = Story::FromJson(std::filesystem::path(file).stem().string(), *text, error, &warnings);
+        for (const std::string& warning : warnings) {
+            Platform::Log::Warning(Platform::Format("[StoryManager] Story file '{0}': {1}", file, warning));
+        }
         if (!story) {
             Platform::Log::Error(Platform::Format("[StoryManager] Skipped story file '{0}': {1}", file, error));
             continue;
