@@ -207,7 +207,7 @@ void OcrPreprocess::StretchContrast(std::span<std::uint8_t> img, int count, floa
 bool OcrPreprocess::IsLightOnDark(std::span<const std::uint8_t> img, int count)
 {
     RequireCount(img.size(), count);
-    // No pixels, no median: the old answer (level 0, so dark) stands.
+    // No pixels have no median: like Percentile, an empty image counts as level 0.
     if (count == 0) {
         return true;
     }
