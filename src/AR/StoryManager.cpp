@@ -307,12 +307,26 @@ void StoryManager::OnCameraFrameReceived(int subscription)
 Platform::AsyncTask<> StoryManager::DisableARSessionsAfter(int delayMs)
 {
     const int taskId = ++_disableTaskId;
-    const std::stop_token token = _disableCts.get_token();
+    return SwitchOffAfter(taskId, delayMs, _disableCts.get_token(), _arCameraManager, _ui, _ui != nullptr);
+}
+
+Platform::AsyncTask<> StoryManager::SwitchOffAfter(int taskId, int delayMs, std::stop_token token,
+    std::shared_ptr<Platform::IARCameraManager> camera, std::weak_ptr<KelvarraUI::KelvarraUserInterface> ui, bool hadUi)
+{
     try {
         co_await Platform::Delay(delayMs, token);
         Platform::ARSession::SetEnabled(false);
-        CameraManager().SetEnabled(false);
-        Ui().CameraReady.SetValue(false);
+        if (!camera) {
+            throw std::logic_error("The story manager has no AR camera manager");
+        }
+        camera->SetEnabled(false);
+        if (!hadUi) {
+            throw std::logic_error("The story manager has no KelvarraUserInterface");
+        }
+        // A host that is gone has nobody to tell.
+        if (const auto host = ui.lock()) {
+            host->CameraReady.SetValue(false);
+        }
         Diag(Platform::Format("AR switched off (#{0})", taskId));
     } catch (const Platform::OperationCanceled&) {
         // Scanning was asked for again in time.

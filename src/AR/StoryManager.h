@@ -105,6 +105,10 @@ private:
     void OnCameraFrameReceived(int subscription);
     void SubscribeCameraFrame();
     Platform::AsyncTask<> DisableARSessionsAfter(int delayMs);
+    // The switch-off itself, bound to no owner: leaving the scene while it waits must not leave the
+    // process-wide session and the camera on for good.
+    static Platform::AsyncTask<> SwitchOffAfter(int taskId, int delayMs, std::stop_token token,
+        std::shared_ptr<Platform::IARCameraManager> camera, std::weak_ptr<KelvarraUI::KelvarraUserInterface> ui, bool hadUi);
     Platform::AsyncTask<> EnableARSessionsAfter(int delayMs);
 
     // The references that a step needs; a missing one is a named error, not a null dereference.
