@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     // Once.
     VisitSummary Run();
 
+    // Why a recognition does not count, or empty when it does: the OCR must have started, and the
+    // story named must be the one whose plaque was scanned (by identifying name).
+    static std::string RecognitionError(std::string_view asked, const VisitSummary& recognised, bool ocrReady);
+
 private:
     // One step of the visitor's: called between frames until it returns true.
     struct Step {
@@ -97,6 +102,8 @@ private:
     int _frames { 0 };
     // OCR readings logged so far, counted by the log sink (any thread).
     std::shared_ptr<std::atomic<int>> _readings;
+    // Set by the log sink when the scanner says its OCR setup completed.
+    std::shared_ptr<std::atomic<bool>> _ocrReady;
 
     // Moments of the visit.
     double _scanStart { 0.0 };

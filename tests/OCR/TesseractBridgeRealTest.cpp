@@ -517,18 +517,26 @@ TEST_F(TesseractInstall, AnInstallErrorEndsTheSetupNamingThePathWithoutInitialis
     }
 }
 
-TEST_F(TesseractInstall, AnInstallWhoseDriverIsGoneDoesNothingMore)
+TEST_F(TesseractInstall, AnInstallWhoseDriverIsGoneOrWhoseFrameLoopIsResetDoesNothingMore)
 {
-    Testing::LogCapture log;
-    int completed = 0;
-    auto driver = TesseractDriver::Create();
-    driver->Setup([&completed] { ++completed; });
-    driver.reset();
-    log.Clear();
-    Steps(8);
-    EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(completed, 0);
-    EXPECT_FALSE(fs::exists(Installed));
+    for (const bool reset : { false, true }) {
+        SCOPED_TRACE(reset ? "frame loop reset" : "driver gone");
+        Testing::LogCapture log;
+        int completed = 0;
+        auto driver = TesseractDriver::Create();
+        driver->Setup([&completed] { ++completed; });
+        log.Clear();
+        if (reset) {
+            // The read in progress is dropped with the frame loop, and the install with it.
+            Loop().Reset();
+        } else {
+            driver.reset();
+        }
+        Steps(8);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(completed, 0);
+        EXPECT_FALSE(fs::exists(Installed));
+    }
 }
 
 } // namespace

@@ -32,10 +32,14 @@ struct Pending {
     int MadeInFrame { 0 };
     bool Done { false };
 
+    // Dropped unfinished (a frame-loop reset): whoever awaits the read is let go, not left waiting.
     ~Pending()
     {
         if (Descriptor >= 0) {
             ::close(Descriptor);
+        }
+        if (!Done) {
+            Source.SetCanceled();
         }
     }
 

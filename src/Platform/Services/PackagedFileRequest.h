@@ -15,7 +15,7 @@ namespace Platform {
 // when the request is made, the rest at the frame-begin step of the frames that follow. So no
 // worker is taken, the frame that asks never stalls on a large file, and the frame a read ends
 // on depends only on the file's size. The task ends on the main thread with the bytes or the
-// reason of the failure; it never faults. A frame-loop reset drops a read in progress.
+// reason of the failure; it never faults. A frame-loop reset cancels a read in progress.
 class PackagedFileRequest {
 public:
     static constexpr std::size_t ChunkBytes = std::size_t { 1 } << 20;

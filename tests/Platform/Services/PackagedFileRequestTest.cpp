@@ -111,14 +111,14 @@ TEST_F(PackagedFileRequests, ALargeReadGoesOnAChunkAFrameAndEndsOnTheFrameItsSiz
     }
 }
 
-TEST_F(PackagedFileRequests, AFrameLoopResetDropsAReadInProgress)
+TEST_F(PackagedFileRequests, AFrameLoopResetCancelsAReadInProgressAndLetsItsFileGo)
 {
     Testing::TemporaryFolder::Write(Folder.Path() / "model", Pattern(3 * Chunk));
     auto request = PackagedFileRequest::Read(Folder.Path() / "model");
     StepAfter(0.0);
     Loop().Reset();
+    EXPECT_TRUE(request.IsCanceled()) << "whoever awaits it is not left waiting";
     Steps(3);
-    EXPECT_FALSE(request.IsCompleted());
     // The file is no longer held open.
     std::filesystem::remove(Folder.Path() / "model");
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
