@@ -225,16 +225,32 @@ std::optional<std::string> TesseractWrapper::Recognize(const std::shared_ptr<Pla
         failure = std::current_exception();
     }
 
-    // Whatever happened, the library gets back what it allocated and drops its results.
-    if (confidences) {
-        _api->TessDeleteIntArray(confidences);
-    }
-    if (boxes) {
-        _api->boxaDestroy(&boxes);
-    }
-    if (text) {
-        _api->TessDeleteText(text);
-    }
+    // Whatever happened, the library gets back what it allocated and drops its results; the first
+    // error among these still lets the others run.
+    const auto release = [&failure](auto&& call) {
+        try {
+            call();
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    };
+    release([&] {
+        if (confidences) {
+            _api->TessDeleteIntArray(confidences);
+        }
+    });
+    release([&] {
+        if (boxes) {
+            _api->boxaDestroy(&boxes);
+        }
+    });
+    release([&] {
+        if (text) {
+            _api->TessDeleteText(text);
+        }
+    });
     _api->TessBaseAPIClear(_tessHandle);
     if (failure) {
         std::rethrow_exception(failure);

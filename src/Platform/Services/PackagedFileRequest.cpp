@@ -1,14 +1,18 @@
 #include "Platform/Services/PackagedFileRequest.h"
 
 #include "Platform/Core/Event.h"
+#include "Platform/Core/ExceptionText.h"
 #include "Platform/Core/FrameLoop.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/TaskCompletionSource.h"
 #include "Platform/Core/Time.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -39,7 +43,11 @@ struct Pending {
             ::close(Descriptor);
         }
         if (!Done) {
-            Source.SetCanceled();
+            try {
+                Source.SetCanceled();
+            } catch (...) {
+                Log::Error("[PackagedFileRequest] Letting go of a dropped read threw: " + ExceptionDescription(std::current_exception()));
+            }
         }
     }
 
@@ -78,12 +86,27 @@ struct Pending {
             Fail("cannot read the file", S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
             return false;
         }
-        Response.Bytes.reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)));
+        try {
+            Response.Bytes.reserve(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)));
+        } catch (const std::bad_alloc&) {
+            Fail("cannot read the file", ENOMEM);
+            return false;
+        }
         return true;
     }
 
-    // Reads up to one chunk; finishes the request at the end of the file or on an error.
+    // Reads up to one chunk; finishes the request at the end of the file or on an error. Runs in
+    // the frame loop's handlers, so nothing may escape it.
     void ReadChunk()
+    {
+        try {
+            ReadChunkOrThrow();
+        } catch (const std::bad_alloc&) {
+            Fail("cannot read the file", ENOMEM);
+        }
+    }
+
+    void ReadChunkOrThrow()
     {
         std::size_t budget = PackagedFileRequest::ChunkBytes;
         while (budget > 0) {
