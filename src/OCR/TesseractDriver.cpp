@@ -48,8 +48,8 @@ std::map<fs::path, Fingerprint>& PackagedFingerprints()
     return fingerprints;
 }
 
-// A regular file of the packaged copy's size and content. Anything else (missing, a folder, cut
-// short, garbled in its middle) is damage: the engine would fail on it, or abort the process.
+// A regular file of the packaged copy's size and content. Anything else needs a copy: on a file
+// cut short or emptied the engine fails, and on one garbled in its middle it aborts the process.
 bool IsIntact(const fs::path& installed, const Fingerprint& packaged)
 {
     std::error_code error;
