@@ -1,6 +1,7 @@
 #include "Platform/Screen/ScreenWalk.h"
 
 #include "Platform/UI/Element.h"
+#include "Platform/UI/StyleResolver.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ void ScreenWalk::Run(UI::Element& root, const UI::Rect& screen, const Visitor& e
     Walk(root, Affine {}, screen, 1.0f, enter, leave);
 }
 
-UI::InlineStyle ScreenWalk::StyleOf(const UI::Element& element) { return element.Style(); }
+UI::InlineStyle ScreenWalk::StyleOf(const UI::Element& element) { return UI::StyleResolver::Compute(element); }
 
 UI::Rect ScreenWalk::PaddingBox(const UI::Element& element, const UI::InlineStyle& style)
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Event.h"
 #include "Platform/UI/CallbackToken.h"
+#include "Platform/UI/ComputedStyleCache.h"
 #include "Platform/UI/EventPhase.h"
 #include "Platform/UI/InlineStyle.h"
 #include "Platform/UI/PaintContext.h"
@@ -46,7 +47,7 @@ public:
     Element& operator=(const Element&) = delete;
 
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name);
 
     // --- Hierarchy --------------------------------------------------------------------------
     std::shared_ptr<Element> Parent() const { return _parent.lock(); }
@@ -112,8 +113,10 @@ public:
     const std::vector<std::string>& Classes() const { return _classes; }
 
     // --- Style ------------------------------------------------------------------------------
+    // The element's own inline style; StyleResolver::Compute gives the effective one.
     InlineStyle& Style() { return _style; }
     const InlineStyle& Style() const { return _style; }
+    // From the effective style, with sizes from the last layout pass.
     ResolvedStyle Resolved() const;
 
     PickingMode GetPickingMode() const { return _pickingMode; }
@@ -174,6 +177,7 @@ protected:
 private:
     friend class EventDispatcher;
     friend class LayoutEngine;
+    friend class StyleResolver;
     friend class UIDocument;
 
     struct Callback {
@@ -199,6 +203,7 @@ private:
     std::vector<std::shared_ptr<Element>> _children;
     std::vector<std::string> _classes;
     InlineStyle _style;
+    mutable ComputedStyleCache _computedStyle;
     PickingMode _pickingMode { PickingMode::Position };
     std::any _dataSource;
     Rect _layoutRect;
