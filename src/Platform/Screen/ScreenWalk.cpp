@@ -1,6 +1,9 @@
 #include "Platform/Screen/ScreenWalk.h"
 
+#include "Platform/Screen/TextLayout.h"
+#include "Platform/UI/DropDown.h"
 #include "Platform/UI/Element.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/StyleResolver.h"
 
 #include <algorithm>
@@ -8,6 +11,28 @@
 namespace Platform {
 
 namespace {
+
+// The element's box, grown by as much as its text overflows the content box (on every side, as
+// the alignment decides where it goes), with a margin for glyphs that reach past their advance.
+UI::Rect PaintBox(const UI::Element& element, const UI::InlineStyle& style)
+{
+    const UI::Rect box = element.ContentRect();
+    const std::string* text = nullptr;
+    if (const auto* label = dynamic_cast<const UI::Label*>(&element)) {
+        text = &label->Text();
+    } else if (const auto* dropDown = dynamic_cast<const UI::DropDown*>(&element)) {
+        text = &dropDown->Value();
+    }
+    if (!text || text->empty()) {
+        return box;
+    }
+    const UI::Rect content = ScreenWalk::ContentBox(element, style);
+    const UI::Vector2 size = Screen::TextLayout::Measure(*text, style, content.Width);
+    const float margin = style.FontSize.value_or(Screen::TextLayout::DefaultFontSize) / 4.0f;
+    const float growX = std::max(0.0f, size.X - content.Width) + margin;
+    const float growY = std::max(0.0f, size.Y - content.Height) + margin;
+    return { box.X - growX, box.Y - growY, box.Width + 2 * growX, box.Height + 2 * growY };
+}
 
 void Walk(UI::Element& element, const Affine& parentTransform, const UI::Rect& clip, float parentOpacity, const ScreenWalk::Visitor& enter,
     const ScreenWalk::Visitor& leave)
@@ -27,7 +52,7 @@ void Walk(UI::Element& element, const Affine& parentTransform, const UI::Rect& c
     if (resolved.Scale.X != 1.0f || resolved.Scale.Y != 1.0f) {
         transform = transform.ScaledAbout(resolved.Scale.X, resolved.Scale.Y, rect.Width / 2.0, rect.Height / 2.0);
     }
-    const ShownElement shown { element, style, transform, clip, opacity, Intersection(transform.Map(element.ContentRect()), clip) };
+    const ShownElement shown { element, style, transform, clip, opacity, Intersection(transform.Map(PaintBox(element, style)), clip) };
     if (enter) {
         enter(shown);
     }

@@ -23,7 +23,7 @@ struct ShownElement {
     UI::Rect Clip;
     // Its own opacity times its ancestors', 0 to 1.
     float Opacity { 1 };
-    // Its box on the screen, clipped.
+    // Where its paint can reach on the screen (its box, and its text where that overflows), clipped.
     UI::Rect Bounds;
 };
 
