@@ -1,5 +1,6 @@
 #include "Platform/Screen/DamageTracker.h"
 
+#include "Platform/Media/Texture2D.h"
 #include "Platform/Screen/ScreenWalk.h"
 #include "Platform/UI/DropDown.h"
 #include "Platform/UI/Element.h"
@@ -10,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <string_view>
+#include <typeinfo>
 
 namespace Platform {
 
@@ -158,6 +160,40 @@ std::vector<UI::Rect> Merged(std::vector<UI::Rect> rects)
     return rects;
 }
 
+// Whether the element puts anything on the screen; a custom drawing is assumed to.
+bool Paints(const ShownElement& shown)
+{
+    const UI::InlineStyle& style = shown.Style;
+    if (IsEmpty(shown.Bounds)) {
+        return false;
+    }
+    if ((style.BackgroundColor && style.BackgroundColor->A > 0) || style.BackgroundImage || style.BackgroundImagePath) {
+        return true;
+    }
+    if (style.BorderLeftWidth.value_or(0) > 0 || style.BorderTopWidth.value_or(0) > 0 || style.BorderRightWidth.value_or(0) > 0
+        || style.BorderBottomWidth.value_or(0) > 0) {
+        return true;
+    }
+    if (const auto* label = dynamic_cast<const UI::Label*>(&shown.Element)) {
+        return !label->Text().empty();
+    }
+    return dynamic_cast<const UI::Toggle*>(&shown.Element) || dynamic_cast<const UI::DropDown*>(&shown.Element)
+        || typeid(shown.Element) != typeid(UI::Element);
+}
+
+// A square-cornered, fully opaque background over the whole screen.
+bool CoversOpaquely(const ShownElement& shown, const UI::Rect& screen)
+{
+    const UI::InlineStyle& style = shown.Style;
+    const bool rounded = style.BorderTopLeftRadius.value_or(0) > 0 || style.BorderTopRightRadius.value_or(0) > 0
+        || style.BorderBottomLeftRadius.value_or(0) > 0 || style.BorderBottomRightRadius.value_or(0) > 0;
+    if (!style.BackgroundColor || style.BackgroundColor->A < 1.0f || shown.Opacity < 1.0f || rounded) {
+        return false;
+    }
+    const UI::Rect box = Intersection(shown.Transform.Map(shown.Element.ContentRect()), shown.Clip);
+    return box.X <= screen.X && box.Y <= screen.Y && box.X + box.Width >= screen.X + screen.Width && box.Y + box.Height >= screen.Y + screen.Height;
+}
+
 } // namespace
 
 void DamageTracker::Reset()
@@ -172,8 +208,14 @@ std::vector<UI::Rect> DamageTracker::Update(UI::Element& root, const UI::Rect& s
         print.Seen = false;
     }
     std::vector<UI::Rect> damage;
+    std::vector<UI::Rect> painted;
+    _opaque = false;
     std::uint64_t order = 0;
     ScreenWalk::Run(root, screen, [&](const ShownElement& shown) {
+        if (Paints(shown)) {
+            AddDamage(painted, shown.Bounds, screen);
+            _opaque = _opaque || CoversOpaquely(shown, screen);
+        }
         Fingerprint print;
         print.Add(++order);
         AddStyle(print, shown.Style);
@@ -191,7 +233,15 @@ std::vector<UI::Rect> DamageTracker::Update(UI::Element& root, const UI::Rect& s
         } else if (const auto* dropDown = dynamic_cast<const UI::DropDown*>(&shown.Element)) {
             print.Add(std::string_view(dropDown->Value()));
         }
-        const bool changing = shown.Style.BackgroundImage != nullptr || shown.Element.IsRepaintPending();
+        // A picture counts its changes; a render target (a video, a camera) changes every frame.
+        bool changing = shown.Element.IsRepaintPending();
+        if (const auto& texture = shown.Style.BackgroundImage) {
+            if (const auto* picture = dynamic_cast<const Texture2D*>(texture.get())) {
+                print.Add(picture->Revision());
+            } else {
+                changing = true;
+            }
+        }
         auto [it, added] = _prints.try_emplace(&shown.Element);
         Print& kept = it->second;
         if (added || changing || kept.Hash != print.Value() || kept.Bounds != shown.Bounds) {
@@ -211,6 +261,7 @@ std::vector<UI::Rect> DamageTracker::Update(UI::Element& root, const UI::Rect& s
         }
         return false;
     });
+    _painted = Merged(std::move(painted));
     if (_first) {
         _first = false;
         return { screen };

@@ -219,11 +219,13 @@ cairo_surface_t* ImageCache::Texture(const std::shared_ptr<ITexture>& texture)
     }
     std::span<const std::uint8_t> pixels;
     int channels = 4;
+    std::optional<std::uint64_t> revision;
     if (const auto* target = dynamic_cast<const RenderTexture*>(texture.get())) {
         pixels = target->Pixels();
     } else if (const auto* picture = dynamic_cast<const Texture2D*>(texture.get())) {
         pixels = picture->Pixels();
         channels = BytesPerPixel(picture->Format());
+        revision = picture->Revision();
     } else {
         return nullptr;
     }
@@ -249,12 +251,16 @@ cairo_surface_t* ImageCache::Texture(const std::shared_ptr<ITexture>& texture)
     if (!copy.Surface) {
         copy.Surface = NewSurface(width, height);
         copy.Texture = texture;
+        copy.Revision.reset();
         if (!copy.Surface) {
             _textures.erase(texture.get());
             return nullptr;
         }
+    } else if (revision && copy.Revision == revision) {
+        return copy.Surface;
     }
     CopyPixels(pixels, width, height, channels, copy.Surface);
+    copy.Revision = revision;
     return copy.Surface;
 }
 

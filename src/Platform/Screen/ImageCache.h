@@ -3,6 +3,7 @@
 #include "Platform/UI/Color.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ private:
     struct TextureCopy {
         std::weak_ptr<ITexture> Texture;
         cairo_surface_t* Surface { nullptr };
+        // A picture's revision at the copy; none for a render target, copied every time.
+        std::optional<std::uint64_t> Revision;
     };
 
     const Source& Load(std::string_view name);

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -56,9 +57,29 @@ void PhoneScreen::Invalidate()
 
 void PhoneScreen::Compose(Camera* camera, UI::UIDocument* document)
 {
-    ComposeCamera(camera);
     ComposeUi(document);
+    // The camera is not rendered while an opaque page hides it.
+    const bool hidden = document && _damage.Opaque();
+    _cameraRendered = !hidden && camera && camera->Renderer;
+    if (hidden) {
+        cairo_t* cairo = cairo_create(_frame);
+        cairo_set_source_surface(cairo, _ui, 0, 0);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_flush(_frame);
+        return;
+    }
+    ComposeCamera(camera);
+    if (!document) {
+        return;
+    }
+    // The UI layer is laid over the camera only where it has paint.
     cairo_t* cairo = cairo_create(_frame);
+    for (const UI::Rect& rect : _damage.Painted()) {
+        cairo_rectangle(cairo, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    cairo_clip(cairo);
     cairo_set_source_surface(cairo, _ui, 0, 0);
     cairo_paint(cairo);
     cairo_destroy(cairo);
@@ -76,13 +97,21 @@ void PhoneScreen::ComposeCamera(Camera* camera)
         return;
     }
     camera->Renderer->Render(*camera, *_cameraTarget);
-    // The render target's R, G, B, A bytes into Cairo's native-endian xRGB words.
+    // The render target's R, G, B, A bytes into Cairo's native-endian xRGB words: the same word
+    // with red and blue swapped.
     const std::uint8_t* in = _cameraTarget->Pixels().data();
     for (int y = 0; y < _height; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         const std::uint8_t* row = in + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) * 4;
         for (int x = 0; x < _width; ++x) {
-            out[x] = 0xFF000000u | (static_cast<std::uint32_t>(row[x * 4]) << 16) | (static_cast<std::uint32_t>(row[x * 4 + 1]) << 8) | row[x * 4 + 2];
+            const std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 4;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::uint32_t rgba = 0;
+                std::memcpy(&rgba, pixel, sizeof rgba);
+                out[x] = 0xFF000000u | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
+            } else {
+                out[x] = 0xFF000000u | (static_cast<std::uint32_t>(pixel[0]) << 16) | (static_cast<std::uint32_t>(pixel[1]) << 8) | pixel[2];
+            }
         }
     }
     cairo_surface_mark_dirty(_frame);

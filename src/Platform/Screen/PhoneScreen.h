@@ -23,7 +23,7 @@ class UIDocument;
 // The phone's screen: a picture at the display's size, composed on request in the engine's order:
 // what the main camera renders (the AR camera's picture and the scene's placed objects), then the
 // UI document painted over it. The UI is kept on a layer of its own and only its changed parts
-// are painted again. The screen owns its surfaces; it borrows the camera and the document for
+// are painted again; the camera is not rendered while an opaque page covers the whole screen. The screen owns its surfaces; it borrows the camera and the document for
 // one composition. Main thread only.
 class PhoneScreen {
 public:
@@ -52,6 +52,8 @@ public:
 
     // What the last composition painted of the UI, in screen pixels; empty when nothing changed.
     const std::vector<UI::Rect>& LastDamage() const { return _lastDamage; }
+    // Whether the last composition rendered the camera: not while an opaque page covers it.
+    bool CameraRendered() const { return _cameraRendered; }
 
 private:
     void ComposeCamera(Camera* camera);
@@ -69,6 +71,7 @@ private:
     // The document the UI layer shows; another one is painted whole.
     std::weak_ptr<const UI::UIDocument> _shownDocument;
     std::vector<UI::Rect> _lastDamage;
+    bool _cameraRendered { false };
 };
 
 } // namespace Platform
