@@ -25,6 +25,38 @@ struct GObjectDeleter {
 using LayoutPointer = std::unique_ptr<PangoLayout, GObjectDeleter>;
 using ContextPointer = std::unique_ptr<PangoContext, GObjectDeleter>;
 
+// Built field by field, so that no family name can be read as a weight or a size.
+PangoFontDescription* MakeDescription(const UI::InlineStyle& style)
+{
+    std::string families(TextLayout::FallbackFamilies);
+    if (style.FontFamily && !style.FontFamily->empty()) {
+        families = fmt::format("{}, {}", *style.FontFamily, families);
+    }
+    PangoWeight weight = PANGO_WEIGHT_NORMAL;
+    switch (style.FontWeight.value_or(FontWeightStyle::Regular)) {
+    case FontWeightStyle::Regular:
+        break;
+    case FontWeightStyle::Medium:
+        weight = PANGO_WEIGHT_MEDIUM;
+        break;
+    case FontWeightStyle::SemiBold:
+        weight = PANGO_WEIGHT_SEMIBOLD;
+        break;
+    case FontWeightStyle::Bold:
+        weight = PANGO_WEIGHT_BOLD;
+        break;
+    }
+    float size = style.FontSize.value_or(TextLayout::DefaultFontSize);
+    if (!(size > 0.0f) || !std::isfinite(size) || size > 10000.0f) {
+        size = TextLayout::DefaultFontSize;
+    }
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, families.c_str());
+    pango_font_description_set_weight(description, weight);
+    pango_font_description_set_absolute_size(description, static_cast<double>(size) * PANGO_SCALE);
+    return description;
+}
+
 // One font map and context for every text, with the fixed options.
 class Fonts {
 public:
@@ -62,12 +94,12 @@ public:
         gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
         pango_layout_set_text(layout.get(), valid, -1);
         g_free(valid);
-        PangoFontDescription* font = pango_font_description_from_string(description.c_str());
+        PangoFontDescription* font = MakeDescription(style);
         pango_layout_set_font_description(layout.get(), font);
-        if (lineHeight > 0.0f) {
-            const float size = style.FontSize.value_or(TextLayout::DefaultFontSize);
+        if (lineHeight > 0.0f && std::isfinite(lineHeight)) {
+            const double size = pango_font_description_get_size(font);
             PangoAttrList* attributes = pango_attr_list_new();
-            pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(static_cast<int>(std::lround(lineHeight * size * PANGO_SCALE))));
+            pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(static_cast<int>(std::min(std::round(static_cast<double>(lineHeight) * size), 1.0e9))));
             pango_layout_set_attributes(layout.get(), attributes);
             pango_attr_list_unref(attributes);
         }
@@ -153,31 +185,12 @@ float HorizontalShare(PangoAlignment alignment)
 
 std::string TextLayout::FontDescription(const UI::InlineStyle& style)
 {
-    std::string families;
-    if (style.FontFamily && !style.FontFamily->empty()) {
-        families = fmt::format("{}, {}", *style.FontFamily, FallbackFamilies);
-    } else {
-        families = FallbackFamilies;
-    }
-    const char* weight = "";
-    switch (style.FontWeight.value_or(FontWeightStyle::Regular)) {
-    case FontWeightStyle::Regular:
-        break;
-    case FontWeightStyle::Medium:
-        weight = " Medium";
-        break;
-    case FontWeightStyle::SemiBold:
-        weight = " Semi-Bold";
-        break;
-    case FontWeightStyle::Bold:
-        weight = " Bold";
-        break;
-    }
-    float size = style.FontSize.value_or(DefaultFontSize);
-    if (!(size > 0.0f) || !std::isfinite(size)) {
-        size = DefaultFontSize;
-    }
-    return fmt::format("{}{} {}px", families, weight, size);
+    PangoFontDescription* description = MakeDescription(style);
+    gchar* text = pango_font_description_to_string(description);
+    std::string result(text);
+    g_free(text);
+    pango_font_description_free(description);
+    return result;
 }
 
 UI::Vector2 TextLayout::Measure(std::string_view text, const UI::InlineStyle& style, std::optional<float> maxWidth)

@@ -6,6 +6,7 @@
 #include "Platform/UI/EventDispatcher.h"
 #include "Platform/UI/GeometryChangedEvent.h"
 #include "Platform/UI/StyleResolver.h"
+#include "Platform/UI/StyleSheet.h"
 #include "Platform/UI/UIDocument.h"
 
 #include <fmt/format.h>
@@ -202,6 +203,21 @@ void Element::ToggleClass(std::string_view className)
 bool Element::HasClass(std::string_view className) const
 {
     return std::find(_classes.begin(), _classes.end(), className) != _classes.end();
+}
+
+void Element::AddStyleSheet(std::shared_ptr<const StyleSheet> sheet)
+{
+    if (sheet && std::find(_styleSheets.begin(), _styleSheets.end(), sheet) == _styleSheets.end()) {
+        _styleSheets.push_back(std::move(sheet));
+        StyleResolver::InvalidateMatches();
+    }
+}
+
+void Element::RemoveStyleSheet(const StyleSheet& sheet)
+{
+    if (std::erase_if(_styleSheets, [&](const auto& s) { return s.get() == &sheet; }) > 0) {
+        StyleResolver::InvalidateMatches();
+    }
 }
 
 ResolvedStyle Element::Resolved() const

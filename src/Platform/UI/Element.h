@@ -28,6 +28,7 @@ namespace Platform::UI {
 
 class EventBase;
 class IPainter;
+class StyleSheet;
 class UIDocument;
 
 // A node of the retained UI tree. Elements are always held by std::shared_ptr: a parent owns its
@@ -119,6 +120,13 @@ public:
     // From the effective style, with sizes from the last layout pass.
     ResolvedStyle Resolved() const;
 
+    // Sheets whose rules style the element and its descendants, in the order added; a later sheet
+    // wins over an earlier one, and an element's own over its ancestors', at equal specificity.
+    // Adding none or a sheet the element has already does nothing.
+    void AddStyleSheet(std::shared_ptr<const StyleSheet> sheet);
+    void RemoveStyleSheet(const StyleSheet& sheet);
+    const std::vector<std::shared_ptr<const StyleSheet>>& StyleSheets() const { return _styleSheets; }
+
     PickingMode GetPickingMode() const { return _pickingMode; }
     void SetPickingMode(PickingMode mode) { _pickingMode = mode; }
 
@@ -203,6 +211,7 @@ private:
     std::vector<std::shared_ptr<Element>> _children;
     std::vector<std::string> _classes;
     InlineStyle _style;
+    std::vector<std::shared_ptr<const StyleSheet>> _styleSheets;
     mutable ComputedStyleCache _computedStyle;
     PickingMode _pickingMode { PickingMode::Position };
     std::any _dataSource;

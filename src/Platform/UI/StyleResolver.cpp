@@ -1,6 +1,9 @@
 #include "Platform/UI/StyleResolver.h"
 
 #include "Platform/UI/Element.h"
+#include "Platform/UI/StyleSheet.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <vector>
@@ -21,7 +24,42 @@ std::uint64_t NextVersion()
     return ++version;
 }
 
-InlineStyle MatchSheets(const Element&) { return {}; }
+// The rules of the sheets on the element and its ancestors that match it, merged in specificity
+// order, then sheet order (the root's first), then source order.
+InlineStyle MatchSheets(const Element& element)
+{
+    std::vector<const StyleSheet*> sheets;
+    for (const Element* current = &element; current;) {
+        const auto& own = current->StyleSheets();
+        sheets.insert(sheets.begin(), own.size(), nullptr);
+        std::transform(own.begin(), own.end(), sheets.begin(), [](const auto& sheet) { return sheet.get(); });
+        const auto parent = current->Parent();
+        current = parent.get();
+    }
+    InlineStyle matched;
+    if (sheets.empty()) {
+        return matched;
+    }
+    struct Hit {
+        int Specificity;
+        std::size_t Sheet;
+        std::size_t Rule;
+    };
+    std::vector<Hit> hits;
+    std::vector<std::size_t> indices;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        indices.clear();
+        sheets[s]->Match(element, indices);
+        for (const std::size_t index : indices) {
+            hits.push_back({ sheets[s]->Rules()[index].Selector.Specificity(), s, index });
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.Specificity < b.Specificity; });
+    for (const Hit& hit : hits) {
+        matched.MergeFrom(sheets[hit.Sheet]->Rules()[hit.Rule].Style);
+    }
+    return matched;
+}
 
 } // namespace
 
