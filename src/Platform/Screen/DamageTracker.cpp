@@ -167,7 +167,8 @@ bool Paints(const ShownElement& shown)
     if (IsEmpty(shown.Bounds)) {
         return false;
     }
-    if ((style.BackgroundColor && style.BackgroundColor->A > 0) || style.BackgroundImage || style.BackgroundImagePath) {
+    if ((style.BackgroundColor && style.BackgroundColor->A > 0) || style.BackgroundImage
+        || (style.BackgroundImagePath && !style.BackgroundImagePath->empty())) {
         return true;
     }
     if (style.BorderLeftWidth.value_or(0) > 0 || style.BorderTopWidth.value_or(0) > 0 || style.BorderRightWidth.value_or(0) > 0

@@ -143,7 +143,10 @@ void ElementPainter::PaintElement(cairo_t* cairo, const ShownElement& shown)
         SetColor(cairo, *style.BackgroundColor, shown.Opacity);
         cairo_fill(cairo);
     }
-    if (style.BackgroundImage || style.BackgroundImagePath) {
+    // A checkbox's picture is its check mark, shown while it is on.
+    const auto* toggle = dynamic_cast<const UI::Toggle*>(&shown.Element);
+    const bool image = style.BackgroundImage || (style.BackgroundImagePath && !style.BackgroundImagePath->empty());
+    if (image && (!toggle || toggle->Value())) {
         PaintBackgroundImage(cairo, shown);
     }
     PaintBorders(cairo, shown);
@@ -157,8 +160,8 @@ void ElementPainter::PaintElement(cairo_t* cairo, const ShownElement& shown)
     }
     if (dynamic_cast<const UI::Label*>(&shown.Element) || dynamic_cast<const UI::DropDown*>(&shown.Element)) {
         PaintText(cairo, shown);
-    } else if (dynamic_cast<const UI::Toggle*>(&shown.Element)) {
-        PaintToggle(cairo, shown);
+    } else if (toggle) {
+        PaintToggle(cairo, shown, image);
     }
 }
 
@@ -294,7 +297,7 @@ void ElementPainter::PaintText(cairo_t* cairo, const ShownElement& shown)
     TextPainter::Draw(cairo, text, shown.Style, ScreenWalk::ContentBox(shown.Element, shown.Style), shown.Opacity);
 }
 
-void ElementPainter::PaintToggle(cairo_t* cairo, const ShownElement& shown)
+void ElementPainter::PaintToggle(cairo_t* cairo, const ShownElement& shown, bool hasCheckMark)
 {
     const auto& toggle = static_cast<const UI::Toggle&>(shown.Element);
     const UI::Rect content = ScreenWalk::ContentBox(shown.Element, shown.Style);
@@ -311,7 +314,16 @@ void ElementPainter::PaintToggle(cairo_t* cairo, const ShownElement& shown)
     SetMatrix(cairo, shown.Transform);
     cairo_new_path(cairo);
     RoundedRectangle(cairo, square, radii);
-    if (toggle.Value()) {
+    if (toggle.Value() && hasCheckMark) {
+        // The picture is the mark: only the box's outline is left to draw.
+        RoundedRectangle(cairo, { static_cast<float>(square.X + stroke), static_cast<float>(square.Y + stroke), static_cast<float>(side - 2 * stroke),
+                                     static_cast<float>(side - 2 * stroke) },
+            radii.Inset(stroke));
+        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+        SetColor(cairo, ink, shown.Opacity);
+        cairo_fill(cairo);
+        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
+    } else if (toggle.Value()) {
         SetColor(cairo, ink, shown.Opacity);
         cairo_fill(cairo);
         cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);

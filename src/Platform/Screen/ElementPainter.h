@@ -17,7 +17,7 @@ class Element;
 
 // Paints a UI tree with Cairo in tree order: each element's background colour and image, its
 // borders and corner radii, its own drawing (custom elements), its text (labels and buttons) and
-// its checkbox (toggles), then its children, clipped where its overflow is hidden. Opacity is
+// its checkbox (toggles, whose background image is their check mark), then its children, clipped where its overflow is hidden. Opacity is
 // inherited: every element's paint is weakened by its own and its ancestors' opacity.
 class ElementPainter {
 public:
@@ -33,7 +33,7 @@ private:
     void PaintBackgroundImage(cairo_t* cairo, const ShownElement& shown);
     void PaintBorders(cairo_t* cairo, const ShownElement& shown);
     void PaintText(cairo_t* cairo, const ShownElement& shown);
-    void PaintToggle(cairo_t* cairo, const ShownElement& shown);
+    void PaintToggle(cairo_t* cairo, const ShownElement& shown, bool hasCheckMark);
 
     ImageCache& _images;
 };
