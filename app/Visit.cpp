@@ -270,25 +270,20 @@ std::vector<Visit::Step> Visit::Steps()
                 return Platform::SceneLoader::ActiveScene() == MainScene::Name && route() == KelvarraRoutes::Splash && Find("BG");
             } },
         { "A tap on the splash page",
-            [this] {
-                Shot("Splash");
-                return Click("BG");
-            } },
+            [this] { return ShotAndClick("Splash", "BG"); } },
         { "The onboarding, when it is due",
             [this] {
                 // One step a frame, until the onboarding has closed.
                 if (!Find("NextButton")) {
                     return true;
                 }
-                Shot("Onboarding");
-                Click("NextButton");
+                ShotAndClick("Onboarding", "NextButton");
                 return false;
             } },
         { "The tutorial, when it is due",
             [this, route] {
                 if (route() == KelvarraRoutes::Tutorial) {
-                    Shot("Tutorial page");
-                    Click("Navigation-Right");
+                    ShotAndClick("Tutorial page", "Navigation-Right");
                     return false;
                 }
                 return route() == KelvarraRoutes::Scan;
@@ -423,16 +418,14 @@ std::vector<Visit::Step> Visit::Steps()
 std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore)
 {
     auto next = std::make_shared<std::size_t>(0);
-    auto shot = std::make_shared<std::size_t>(0);
-    return [this, names = std::move(names), shotsBefore = std::move(shotsBefore), next, shot] {
-        if (*next < shotsBefore.size() && *shot == *next && !shotsBefore[*next].empty()) {
-            Shot(shotsBefore[*next]);
-        }
-        *shot = *next + 1;
-        if (*next < names.size() && Click(names[*next])) {
-            ++*next;
-            // The next click waits for the frame to lay out what this one opened.
-            return false;
+    return [this, names = std::move(names), shotsBefore = std::move(shotsBefore), next] {
+        if (*next < names.size()) {
+            const std::string_view caption = *next < shotsBefore.size() ? shotsBefore[*next] : std::string_view();
+            if (caption.empty() ? Click(names[*next]) : ShotAndClick(caption, names[*next])) {
+                ++*next;
+                // The next click waits for the frame to lay out what this one opened.
+                return false;
+            }
         }
         return *next == names.size();
     };
@@ -481,21 +474,42 @@ std::shared_ptr<Platform::UI::Element> Visit::Find(std::string_view name) const
     return document ? document->Root()->Q(name) : nullptr;
 }
 
-bool Visit::Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name)
+std::optional<Platform::UI::Vector2> Visit::Reachable(const std::shared_ptr<Platform::UI::Element>& element) const
 {
     const auto document = Document();
     if (!element || !document) {
-        return false;
+        return std::nullopt;
     }
     const auto bound = element->WorldBound();
     if (!(bound.Width > 0.0f && bound.Height > 0.0f)) {
-        return false;
+        return std::nullopt;
     }
     const Platform::UI::Vector2 middle { bound.X + bound.Width / 2.0f, bound.Y + bound.Height / 2.0f };
     const auto picked = document->Pick(middle);
     if (!picked || !element->Contains(*picked)) {
+        return std::nullopt;
+    }
+    return middle;
+}
+
+bool Visit::ShotAndClick(std::string_view caption, std::string_view name)
+{
+    const auto element = Find(name);
+    if (!Reachable(element)) {
         return false;
     }
+    Shot(caption);
+    return Click(element, name);
+}
+
+bool Visit::Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name)
+{
+    const auto document = Document();
+    const auto reachable = Reachable(element);
+    if (!reachable) {
+        return false;
+    }
+    const Platform::UI::Vector2 middle = *reachable;
     Platform::Log::Info(Platform::Format("[Visit] Tap on {0}", name));
     document->SendPointerDown(1, middle);
     document->SendPointerUp(1, middle);

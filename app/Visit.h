@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Services/Screen.h"
+#include "Platform/UI/Vector2.h"
 #include "app/VisitOptions.h"
 #include "app/VisitSummary.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,10 @@ private:
     // is missing, not laid out or covered by something else.
     bool Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name);
     bool Click(std::string_view name) { return Click(Find(name), name); }
+    // The middle of the element when a finger there would reach it.
+    std::optional<Platform::UI::Vector2> Reachable(const std::shared_ptr<Platform::UI::Element>& element) const;
+    // With pictures of the screens, the screen just before a click that reaches its element.
+    bool ShotAndClick(std::string_view caption, std::string_view name);
     // Clicks each named element once, one a frame, in order. With pictures of the screens, each
     // caption given is the picture taken before the click of the same place, when it is not empty.
     std::function<bool()> ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore = {});
