@@ -65,6 +65,31 @@ InlineStyle MatchSheets(const Element& element)
 
 void StyleResolver::InvalidateMatches() { ++MatchGeneration(); }
 
+const InlineStyle& StyleResolver::Refresh(const Element& current, const Element* parent)
+{
+    ComputedStyleCache& cache = current._computedStyle;
+    const std::uint64_t generation = MatchGeneration();
+    const std::uint64_t parentVersion = parent ? parent->_computedStyle.Version : 0;
+    const bool matchesStale = !cache.Valid || cache.Generation != generation;
+    if (matchesStale || cache.Inline != current._style || cache.Parent != parent || cache.ParentVersion != parentVersion) {
+        if (matchesStale) {
+            cache.Matched = MatchSheets(current);
+            cache.Generation = generation;
+        }
+        cache.Inline = current._style;
+        cache.Parent = parent;
+        cache.ParentVersion = parentVersion;
+        cache.Result = cache.Matched;
+        cache.Result.MergeFrom(current._style);
+        if (parent) {
+            cache.Result.InheritFrom(parent->_computedStyle.Result);
+        }
+        cache.Version = NextVersion();
+        cache.Valid = true;
+    }
+    return cache.Result;
+}
+
 InlineStyle StyleResolver::Compute(const Element& element)
 {
     // From the root down, without recursion, so that deep trees cannot overflow; the shared
@@ -77,32 +102,27 @@ InlineStyle StyleResolver::Compute(const Element& element)
         holders.push_back(std::move(parent));
         parent = std::move(next);
     }
-    const std::uint64_t generation = MatchGeneration();
     const Element* parent = nullptr;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Element& current = **it;
-        ComputedStyleCache& cache = current._computedStyle;
-        const std::uint64_t parentVersion = parent ? parent->_computedStyle.Version : 0;
-        const bool matchesStale = !cache.Valid || cache.Generation != generation;
-        if (matchesStale || cache.Inline != current._style || cache.Parent != parent || cache.ParentVersion != parentVersion) {
-            if (matchesStale) {
-                cache.Matched = MatchSheets(current);
-                cache.Generation = generation;
-            }
-            cache.Inline = current._style;
-            cache.Parent = parent;
-            cache.ParentVersion = parentVersion;
-            cache.Result = cache.Matched;
-            cache.Result.MergeFrom(current._style);
-            if (parent) {
-                cache.Result.InheritFrom(parent->_computedStyle.Result);
-            }
-            cache.Version = NextVersion();
-            cache.Valid = true;
-        }
-        parent = &current;
+        Refresh(**it, parent);
+        parent = *it;
     }
     return element._computedStyle.Result;
+}
+
+void StyleResolver::ComputeTree(const Element& root, StyleTable& table)
+{
+    Compute(root);
+    table[&root] = &root._computedStyle.Result;
+    std::vector<const Element*> stack { &root };
+    while (!stack.empty()) {
+        const Element* element = stack.back();
+        stack.pop_back();
+        for (const auto& child : element->Children()) {
+            table[child.get()] = &Refresh(*child, element);
+            stack.push_back(child.get());
+        }
+    }
 }
 
 } // namespace Platform::UI

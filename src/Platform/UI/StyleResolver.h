@@ -3,6 +3,7 @@
 #include "Platform/UI/InlineStyle.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace Platform::UI {
 
@@ -16,8 +17,18 @@ class StyleResolver {
 public:
     static InlineStyle Compute(const Element& element);
 
+    // The effective styles of a whole subtree, in one walk down from its root; the pointers stay
+    // valid until the next change to the tree or its styles. For passes over every element (layout,
+    // painting) that would otherwise walk up from each one.
+    using StyleTable = std::unordered_map<const Element*, const InlineStyle*>;
+    static void ComputeTree(const Element& root, StyleTable& table);
+
     // Every cached match is stale: a class list, a name, the hierarchy or a sheet changed.
     static void InvalidateMatches();
+
+private:
+    // Brings the element's cache up to date, its parent's being up to date already.
+    static const InlineStyle& Refresh(const Element& element, const Element* parent);
 };
 
 } // namespace Platform::UI
