@@ -107,7 +107,8 @@ float YawDegrees(const Platform::Quat& rotation)
 
 } // namespace
 
-Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0))
+Visit::Visit(VisitOptions options)
+    : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0)), _layoutError(std::make_shared<FirstError>())
 {
     // What can fail comes before anything process-wide is touched.
     _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
@@ -123,9 +124,17 @@ Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std
     // The app's log goes where it went (standard error unless someone listens); the scanner's
     // readings are counted on the way.
     auto forward = std::make_shared<Platform::Log::Sink>();
-    _previousSink = Platform::Log::SetSink([readings = _readings, forward](Platform::LogLevel level, std::string_view message) {
+    _previousSink = Platform::Log::SetSink([readings = _readings, layoutError = _layoutError, forward](Platform::LogLevel level,
+                                               std::string_view message) {
         if (message.starts_with("[Scanner]") && message.find("] OCR #") != std::string_view::npos) {
             ++*readings;
+        }
+        // A screen built without its layout shows nothing to tap; waiting for the frame cap tells less.
+        if (level == Platform::LogLevel::Error && message.starts_with("Layout '")) {
+            const std::lock_guard lock(layoutError->Lock);
+            if (layoutError->Message.empty()) {
+                layoutError->Message = message;
+            }
         }
         if (*forward) {
             (*forward)(level, message);
@@ -219,9 +228,19 @@ VisitSummary Visit::Run()
 {
     Platform::Log::Info(Platform::Format("[Visit] A visit to the plaque of '{0}' (seed {1})", _options.Story, _options.Seed));
     Platform::SceneLoader::LoadScene(LoadingScene::Name);
+    const auto layoutError = [this] {
+        const std::lock_guard lock(_layoutError->Lock);
+        return _layoutError->Message;
+    };
     for (Step& step : Steps()) {
         Platform::Log::Info(Platform::Format("[Visit] {0}", step.Name));
         while (!step.Run()) {
+            if (const std::string error = layoutError(); !error.empty()) {
+                _summary.Error = "The visit stopped at a layout that failed to load: " + error;
+                Platform::Log::Error("[Visit] " + _summary.Error);
+                _summary.Frames = _frames;
+                return _summary;
+            }
             if (_frames >= MaxFrames) {
                 _summary.Error = Platform::Format("The visit stopped: '{0}' did not happen within {1} frames", step.Name, MaxFrames);
                 Platform::Log::Error("[Visit] " + _summary.Error);

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,8 +51,9 @@ class VisitScreens;
 //
 // It runs on a manual clock at a fixed frame time, and worker jobs run right after the frame that
 // started them, so the same options give the same visit. A step that does not happen within the
-// frame cap ends the visit with an error. The constructor installs the phone and the app's
-// process-wide settings; the destructor puts back what was there. One visit at a time.
+// frame cap ends the visit with an error, and so does the first layout that fails to load. The
+// constructor installs the phone and the app's process-wide settings; the destructor puts back what
+// was there. One visit at a time.
 class Visit {
 public:
     static constexpr double FrameSeconds = 1.0 / 30.0;
@@ -109,6 +112,12 @@ private:
     int _frames { 0 };
     // OCR readings logged so far, counted by the log sink (any thread).
     std::shared_ptr<std::atomic<int>> _readings;
+    // The first layout error the log sink saw; the visit stops at it.
+    struct FirstError {
+        std::mutex Lock;
+        std::string Message;
+    };
+    std::shared_ptr<FirstError> _layoutError;
 
     // Moments of the visit.
     double _scanStart { 0.0 };
