@@ -17,9 +17,9 @@ constexpr int Gap = 32;
 constexpr int CaptionHeight = 76;
 constexpr int TitleHeight = 112;
 
-// The app's palette: ink behind, paper for the text.
+// The app's palette: mist behind, so the screens' dark bars stand out, and ink for the text.
 constexpr Platform::UI::Color Ink { 0x10 / 255.0f, 0x20 / 255.0f, 0x2c / 255.0f, 1.0f };
-constexpr Platform::UI::Color Paper { 0xf5 / 255.0f, 0xf1 / 255.0f, 0xe8 / 255.0f, 1.0f };
+constexpr Platform::UI::Color Mist { 0xdd / 255.0f, 0xe3 / 255.0f, 0xe6 / 255.0f, 1.0f };
 
 bool Fits(std::span<const std::uint8_t> rgba, int width, int height)
 {
@@ -89,7 +89,7 @@ void DrawScaled(cairo_t* cairo, std::span<const std::uint8_t> rgba, int width, i
 Platform::UI::InlineStyle TextStyle(float size, Platform::UI::FontWeightStyle weight)
 {
     Platform::UI::InlineStyle style;
-    style.TextColor = Paper;
+    style.TextColor = Ink;
     style.FontSize = size;
     style.FontWeight = weight;
     style.TextAlign = Platform::UI::TextAlignStyle::UpperCenter;
@@ -145,7 +145,7 @@ Storyboard::Image Storyboard::Compose(const std::vector<Picture>& pictures, cons
         return {};
     }
     cairo_t* cairo = cairo_create(board);
-    cairo_set_source_rgb(cairo, Ink.R, Ink.G, Ink.B);
+    cairo_set_source_rgb(cairo, Mist.R, Mist.G, Mist.B);
     cairo_paint(cairo);
     Platform::TextPainter::Draw(cairo, title, TextStyle(44, Platform::UI::FontWeightStyle::Bold),
         { 0, 32, static_cast<float>(image.Width), static_cast<float>(TitleHeight - 32) }, 1.0f);

@@ -107,7 +107,8 @@ float YawDegrees(const Platform::Quat& rotation)
 
 } // namespace
 
-Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0))
+Visit::Visit(VisitOptions options)
+    : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0)), _layoutError(std::make_shared<FirstError>())
 {
     // What can fail comes before anything process-wide is touched.
     _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
@@ -123,9 +124,17 @@ Visit::Visit(VisitOptions options) : _options(std::move(options)), _readings(std
     // The app's log goes where it went (standard error unless someone listens); the scanner's
     // readings are counted on the way.
     auto forward = std::make_shared<Platform::Log::Sink>();
-    _previousSink = Platform::Log::SetSink([readings = _readings, forward](Platform::LogLevel level, std::string_view message) {
+    _previousSink = Platform::Log::SetSink([readings = _readings, layoutError = _layoutError, forward](Platform::LogLevel level,
+                                               std::string_view message) {
         if (message.starts_with("[Scanner]") && message.find("] OCR #") != std::string_view::npos) {
             ++*readings;
+        }
+        // A screen built without its layout shows nothing to tap; waiting for the frame cap tells less.
+        if (level == Platform::LogLevel::Error && message.starts_with("Layout '")) {
+            const std::lock_guard lock(layoutError->Lock);
+            if (layoutError->Message.empty()) {
+                layoutError->Message = message;
+            }
         }
         if (*forward) {
             (*forward)(level, message);
@@ -219,9 +228,19 @@ VisitSummary Visit::Run()
 {
     Platform::Log::Info(Platform::Format("[Visit] A visit to the plaque of '{0}' (seed {1})", _options.Story, _options.Seed));
     Platform::SceneLoader::LoadScene(LoadingScene::Name);
+    const auto layoutError = [this] {
+        const std::lock_guard lock(_layoutError->Lock);
+        return _layoutError->Message;
+    };
     for (Step& step : Steps()) {
         Platform::Log::Info(Platform::Format("[Visit] {0}", step.Name));
         while (!step.Run()) {
+            if (const std::string error = layoutError(); !error.empty()) {
+                _summary.Error = "The visit stopped at a layout that failed to load: " + error;
+                Platform::Log::Error("[Visit] " + _summary.Error);
+                _summary.Frames = _frames;
+                return _summary;
+            }
             if (_frames >= MaxFrames) {
                 _summary.Error = Platform::Format("The visit stopped: '{0}' did not happen within {1} frames", step.Name, MaxFrames);
                 Platform::Log::Error("[Visit] " + _summary.Error);
@@ -270,25 +289,20 @@ std::vector<Visit::Step> Visit::Steps()
                 return Platform::SceneLoader::ActiveScene() == MainScene::Name && route() == KelvarraRoutes::Splash && Find("BG");
             } },
         { "A tap on the splash page",
-            [this] {
-                Shot("Splash");
-                return Click("BG");
-            } },
+            [this] { return ShotAndClick("Splash", "BG"); } },
         { "The onboarding, when it is due",
             [this] {
                 // One step a frame, until the onboarding has closed.
                 if (!Find("NextButton")) {
                     return true;
                 }
-                Shot("Onboarding");
-                Click("NextButton");
+                ShotAndClick("Onboarding", "NextButton");
                 return false;
             } },
         { "The tutorial, when it is due",
             [this, route] {
                 if (route() == KelvarraRoutes::Tutorial) {
-                    Shot("Tutorial page");
-                    Click("Navigation-Right");
+                    ShotAndClick("Tutorial page", "Navigation-Right");
                     return false;
                 }
                 return route() == KelvarraRoutes::Scan;
@@ -423,16 +437,14 @@ std::vector<Visit::Step> Visit::Steps()
 std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore)
 {
     auto next = std::make_shared<std::size_t>(0);
-    auto shot = std::make_shared<std::size_t>(0);
-    return [this, names = std::move(names), shotsBefore = std::move(shotsBefore), next, shot] {
-        if (*next < shotsBefore.size() && *shot == *next && !shotsBefore[*next].empty()) {
-            Shot(shotsBefore[*next]);
-        }
-        *shot = *next + 1;
-        if (*next < names.size() && Click(names[*next])) {
-            ++*next;
-            // The next click waits for the frame to lay out what this one opened.
-            return false;
+    return [this, names = std::move(names), shotsBefore = std::move(shotsBefore), next] {
+        if (*next < names.size()) {
+            const std::string_view caption = *next < shotsBefore.size() ? shotsBefore[*next] : std::string_view();
+            if (caption.empty() ? Click(names[*next]) : ShotAndClick(caption, names[*next])) {
+                ++*next;
+                // The next click waits for the frame to lay out what this one opened.
+                return false;
+            }
         }
         return *next == names.size();
     };
@@ -481,21 +493,42 @@ std::shared_ptr<Platform::UI::Element> Visit::Find(std::string_view name) const
     return document ? document->Root()->Q(name) : nullptr;
 }
 
-bool Visit::Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name)
+std::optional<Platform::UI::Vector2> Visit::Reachable(const std::shared_ptr<Platform::UI::Element>& element) const
 {
     const auto document = Document();
     if (!element || !document) {
-        return false;
+        return std::nullopt;
     }
     const auto bound = element->WorldBound();
     if (!(bound.Width > 0.0f && bound.Height > 0.0f)) {
-        return false;
+        return std::nullopt;
     }
     const Platform::UI::Vector2 middle { bound.X + bound.Width / 2.0f, bound.Y + bound.Height / 2.0f };
     const auto picked = document->Pick(middle);
     if (!picked || !element->Contains(*picked)) {
+        return std::nullopt;
+    }
+    return middle;
+}
+
+bool Visit::ShotAndClick(std::string_view caption, std::string_view name)
+{
+    const auto element = Find(name);
+    if (!Reachable(element)) {
         return false;
     }
+    Shot(caption);
+    return Click(element, name);
+}
+
+bool Visit::Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name)
+{
+    const auto document = Document();
+    const auto reachable = Reachable(element);
+    if (!reachable) {
+        return false;
+    }
+    const Platform::UI::Vector2 middle = *reachable;
     Platform::Log::Info(Platform::Format("[Visit] Tap on {0}", name));
     document->SendPointerDown(1, middle);
     document->SendPointerUp(1, middle);

@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Services/Screen.h"
+#include "Platform/UI/Vector2.h"
 #include "app/VisitOptions.h"
 #include "app/VisitSummary.h"
 
@@ -11,7 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +51,9 @@ class VisitScreens;
 //
 // It runs on a manual clock at a fixed frame time, and worker jobs run right after the frame that
 // started them, so the same options give the same visit. A step that does not happen within the
-// frame cap ends the visit with an error. The constructor installs the phone and the app's
-// process-wide settings; the destructor puts back what was there. One visit at a time.
+// frame cap ends the visit with an error, and so does the first layout that fails to load. The
+// constructor installs the phone and the app's process-wide settings; the destructor puts back what
+// was there. One visit at a time.
 class Visit {
 public:
     static constexpr double FrameSeconds = 1.0 / 30.0;
@@ -80,6 +85,10 @@ private:
     // is missing, not laid out or covered by something else.
     bool Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name);
     bool Click(std::string_view name) { return Click(Find(name), name); }
+    // The middle of the element when a finger there would reach it.
+    std::optional<Platform::UI::Vector2> Reachable(const std::shared_ptr<Platform::UI::Element>& element) const;
+    // With pictures of the screens, the screen just before a click that reaches its element.
+    bool ShotAndClick(std::string_view caption, std::string_view name);
     // Clicks each named element once, one a frame, in order. With pictures of the screens, each
     // caption given is the picture taken before the click of the same place, when it is not empty.
     std::function<bool()> ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore = {});
@@ -103,6 +112,12 @@ private:
     int _frames { 0 };
     // OCR readings logged so far, counted by the log sink (any thread).
     std::shared_ptr<std::atomic<int>> _readings;
+    // The first layout error the log sink saw; the visit stops at it.
+    struct FirstError {
+        std::mutex Lock;
+        std::string Message;
+    };
+    std::shared_ptr<FirstError> _layoutError;
 
     // Moments of the visit.
     double _scanStart { 0.0 };

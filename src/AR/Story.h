@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace KelvarraAR {
 
@@ -22,8 +23,10 @@ public:
     std::string AssetName;
 
     // A story from its authored JSON text; none, with the reason in error, when the text is not a
-    // JSON object or lacks one of the text fields (every field but Prefab is required).
-    static std::shared_ptr<const Story> FromJson(std::string_view assetName, std::string_view json, std::string& error);
+    // JSON object or has no string IdentifiableName. Any other field missing, null or of the
+    // wrong kind is left empty, with one line for each in warnings when given.
+    static std::shared_ptr<const Story> FromJson(std::string_view assetName, std::string_view json, std::string& error,
+        std::vector<std::string>* warnings = nullptr);
 };
 
 } // namespace KelvarraAR

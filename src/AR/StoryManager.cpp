@@ -27,6 +27,9 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace KelvarraAR {
 
@@ -84,6 +87,12 @@ void StoryManager::LoadStories()
     if (!LoadStoriesFromResources) {
         return;
     }
+    // The listing hides why a folder gives nothing; an empty folder is fine, an absent one is not.
+    const std::filesystem::path folder = Platform::ResourceStore::Root() / "Stories";
+    if (std::error_code error; !std::filesystem::is_directory(folder, error)) {
+        Platform::Log::Error(Platform::Format("[StoryManager] The story folder '{0}' cannot be read: {1}", folder.string(),
+            error ? error.message() : std::string("it is not a folder")));
+    }
     std::vector<std::shared_ptr<const Story>> loaded;
     for (const std::string& file : Platform::ResourceStore::ListFolder("Stories", ".json")) {
         const auto text = Platform::ResourceStore::ReadText(file);
@@ -92,7 +101,11 @@ void StoryManager::LoadStories()
             continue;
         }
         std::string error;
-        auto story = Story::FromJson(std::filesystem::path(file).stem().string(), *text, error);
+        std::vector<std::string> warnings;
+        auto story = Story::FromJson(std::filesystem::path(file).stem().string(), *text, error, &warnings);
+        for (const std::string& warning : warnings) {
+            Platform::Log::Warning(Platform::Format("[StoryManager] Story file '{0}': {1}", file, warning));
+        }
         if (!story) {
             Platform::Log::Error(Platform::Format("[StoryManager] Skipped story file '{0}': {1}", file, error));
             continue;
@@ -294,12 +307,26 @@ void StoryManager::OnCameraFrameReceived(int subscription)
 Platform::AsyncTask<> StoryManager::DisableARSessionsAfter(int delayMs)
 {
     const int taskId = ++_disableTaskId;
-    const std::stop_token token = _disableCts.get_token();
+    return SwitchOffAfter(taskId, delayMs, _disableCts.get_token(), _arCameraManager, _ui, _ui != nullptr);
+}
+
+Platform::AsyncTask<> StoryManager::SwitchOffAfter(int taskId, int delayMs, std::stop_token token,
+    std::shared_ptr<Platform::IARCameraManager> camera, std::weak_ptr<KelvarraUI::KelvarraUserInterface> ui, bool hadUi)
+{
     try {
         co_await Platform::Delay(delayMs, token);
         Platform::ARSession::SetEnabled(false);
-        CameraManager().SetEnabled(false);
-        Ui().CameraReady.SetValue(false);
+        if (!camera) {
+            throw std::logic_error("The story manager has no AR camera manager");
+        }
+        camera->SetEnabled(false);
+        if (!hadUi) {
+            throw std::logic_error("The story manager has no KelvarraUserInterface");
+        }
+        // A host that is gone has nobody to tell.
+        if (const auto host = ui.lock()) {
+            host->CameraReady.SetValue(false);
+        }
         Diag(Platform::Format("AR switched off (#{0})", taskId));
     } catch (const Platform::OperationCanceled&) {
         // Scanning was asked for again in time.

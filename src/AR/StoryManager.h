@@ -55,8 +55,9 @@ public:
     bool Find(std::string_view name, std::shared_ptr<const Story>& story) const;
 
     // The catalogue step of start-up: with LoadStoriesFromResources, Stories becomes every story file
-    // of the resource folder "Stories" in the store's order. A file that cannot be read, is not valid
-    // JSON or lacks a field is skipped with an error line naming it; the others load.
+    // of the resource folder "Stories" in the store's order. A file that cannot be read, is not a
+    // JSON object or has no IdentifiableName is skipped with an error line naming it; a missing
+    // text is left empty with a warning. A missing folder is an error line with its path.
     void LoadStories();
 
     // Scene wiring, all required: the AR camera that is switched with the session and whose frames
@@ -104,6 +105,10 @@ private:
     void OnCameraFrameReceived(int subscription);
     void SubscribeCameraFrame();
     Platform::AsyncTask<> DisableARSessionsAfter(int delayMs);
+    // The switch-off itself, bound to no owner: leaving the scene while it waits must not leave the
+    // process-wide session and the camera on for good.
+    static Platform::AsyncTask<> SwitchOffAfter(int taskId, int delayMs, std::stop_token token,
+        std::shared_ptr<Platform::IARCameraManager> camera, std::weak_ptr<KelvarraUI::KelvarraUserInterface> ui, bool hadUi);
     Platform::AsyncTask<> EnableARSessionsAfter(int delayMs);
 
     // The references that a step needs; a missing one is a named error, not a null dereference.

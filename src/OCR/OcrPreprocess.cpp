@@ -36,6 +36,19 @@ Histogram BuildHistogram(std::span<const std::uint8_t> img, int count)
     return hist;
 }
 
+// The level of the pixel at 0-based rank `rank` in ascending order; rank is below the histogram's total.
+int LevelAtRank(const Histogram& hist, int rank)
+{
+    long long running = 0;
+    for (int level = 0; level < 256; ++level) {
+        running += hist[static_cast<std::size_t>(level)];
+        if (running > rank) {
+            return level;
+        }
+    }
+    return 255;
+}
+
 // Truncation toward zero that saturates, so a NaN or huge fraction cannot reach an undefined conversion.
 long long TruncateSaturated(float x)
 {
@@ -194,7 +207,16 @@ void OcrPreprocess::StretchContrast(std::span<std::uint8_t> img, int count, floa
 bool OcrPreprocess::IsLightOnDark(std::span<const std::uint8_t> img, int count)
 {
     RequireCount(img.size(), count);
-    return Percentile(BuildHistogram(img, count), count, 0.5f) < 128;
+    // No pixels have no median: like Percentile, an empty image counts as level 0.
+    if (count == 0) {
+        return true;
+    }
+    const Histogram hist = BuildHistogram(img, count);
+    // The levels at the two middle ranks (the same one for an odd count); their mean below 128 is
+    // their sum below 256.
+    const int upper = count / 2;
+    const int lower = (count - 1) / 2;
+    return LevelAtRank(hist, lower) + LevelAtRank(hist, upper) < 256;
 }
 
 void OcrPreprocess::Invert(std::span<std::uint8_t> img, int count)

@@ -16,7 +16,7 @@ public:
     static int Percentile(std::span<const std::int32_t, 256> hist, int count, float pct);
     // Stretches the levels between two percentiles to 0..255, widening a span of fewer than 24 levels.
     static void StretchContrast(std::span<std::uint8_t> img, int count, float lowPct, float highPct);
-    // True when the median level is below 128.
+    // True when the median level is below 128 (for an even count, the mean of the two middle levels).
     static bool IsLightOnDark(std::span<const std::uint8_t> img, int count);
     static void Invert(std::span<std::uint8_t> img, int count);
     // 255 where a pixel is brighter than (1 - t) times the mean of its window (clipped at the border),

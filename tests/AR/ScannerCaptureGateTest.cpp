@@ -3,6 +3,7 @@
 
 #include "Platform/Core/Quat.h"
 
+#include <array>
 #include <bitset>
 #include <string>
 #include <vector>
@@ -215,6 +216,55 @@ TEST(ScannerCaptureGates, DisplayMatrixPathProjectsLikeThePinhole)
     EXPECT_EQ(upright.Why, "projected quad is mirrored or non-convex (try toggling FlipImageV / DisplayMatrixConvention)");
     upright.Scanner->FlipImageV = true;
     EXPECT_TRUE(upright.Capture()) << upright.Why.value_or("");
+}
+
+// Rows (0, -1, 1), (1, 0, 0): a quarter turn whose column reading alone stays in range, so Auto
+// takes it. Flipped, both readings give a convex quad, turned opposite ways.
+TEST(ScannerCaptureGates, AForcedDisplayMatrixReadingIsTheOneUsedAndLogged)
+{
+    using Convention = KelvarraAR::DisplayMatrixConvention;
+    const Platform::Mat4 quarterTurn = Platform::Mat4::FromRows(
+        { 0.0f, -1.0f, 1.0f, 0.0f }, { 1.0f, 0.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 1.0f, 0.0f }, { 0.0f, 0.0f, 0.0f, 1.0f });
+    using Quad = std::array<Vec2, 4>;
+    // The plaque's top edge runs up the image in the column reading, down it in the row reading.
+    const Quad column { { { 220.0f, 390.0f }, { 220.0f, 90.0f }, { 420.0f, 90.0f }, { 420.0f, 390.0f } } };
+    const Quad row { { { 420.0f, 90.0f }, { 420.0f, 390.0f }, { 220.0f, 390.0f }, { 220.0f, 90.0f } } };
+    const Quad upright { { { 170.0f, 140.0f }, { 470.0f, 140.0f }, { 470.0f, 340.0f }, { 170.0f, 340.0f } } };
+    struct Case {
+        const char* Name;
+        bool QuarterTurn;
+        Convention Reading;
+        Quad Expected;
+        const char* Logged;
+    };
+    const Case cases[] = {
+        { "quarter turn, row forced", true, Convention::RowVector, row, "rowVector=True" },
+        { "quarter turn, column forced", true, Convention::ColumnVector, column, "rowVector=False" },
+        { "quarter turn, detected", true, Convention::Auto, column, "rowVector=False" },
+        // The flip's column reading leaves the range but points the same axes: only the log tells.
+        { "flip, column forced", false, Convention::ColumnVector, upright, "rowVector=False" },
+        { "flip, detected", false, Convention::Auto, upright, "rowVector=True" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Testing::LogCapture log;
+        ScannerCaptureScene scene;
+        if (c.QuarterTurn) {
+            scene.Manager->PublishFrame({ quarterTurn });
+            scene.Scanner->FlipImageV = true;
+        }
+        scene.Scanner->DisplayMatrixConvention = c.Reading;
+        ASSERT_TRUE(scene.Capture()) << scene.Why.value_or("");
+        const auto& quad = Access::ProjectedQuad(*scene.Scanner);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_NEAR(quad[k].x, c.Expected[k].x, 0.01f) << k;
+            EXPECT_NEAR(quad[k].y, c.Expected[k].y, 0.01f) << k;
+        }
+        EXPECT_NE(log.Texts().back().find(std::string("attempt captured: size=(0.30, 0.20) (global fallback) viewAngle=0 ") + c.Logged
+                      + " widthPx=300 "),
+            std::string::npos)
+            << log.Texts().back();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -123,7 +124,7 @@ protected:
     fs::path _previousRoot;
 };
 
-TEST_F(StoryLoading, ReplacesTheAuthoredListAndSkipsBrokenFiles)
+TEST_F(StoryLoading, ReplacesTheAuthoredListAndSkipsOnlyFilesThatAreNoStory)
 {
     Write("01_Mill.json", StoryJson("Old Mill", ", \"Prefab\": \"MillModel\""));
     Write("02_Truncated.json", "{\"DisplayName\": \"Half");
@@ -133,6 +134,9 @@ TEST_F(StoryLoading, ReplacesTheAuthoredListAndSkipsBrokenFiles)
     Write("06_List.json", "[1, 2]");
     Write("07_BadPrefab.json", StoryJson("Bad Prefab", ", \"Prefab\": 3"));
     Write("08_BadBytes.json", StoryJson("Bad \xFF Bytes"));
+    Write("09_Huge.json", StoryJson("Huge", ", \"Rating\": 1e999"));
+    Write("10_NoName.json", "{\"DisplayName\": \"Nameless\", \"IdentifiableName\": null}");
+    Write("11_Bare.json", "{\"IdentifiableName\": \"Bare\", \"DisplayName\": null, \"WebsiteLink\": 5}");
     Write("notes.txt", "not a story");
     Platform::ResourceStore::SetRoot(_root);
     _manager->Stories = { MakeStory("Authored") };
@@ -140,7 +144,12 @@ TEST_F(StoryLoading, ReplacesTheAuthoredListAndSkipsBrokenFiles)
 
     _manager->LoadStories();
 
-    ASSERT_EQ(_manager->Stories.size(), 2u);
+    std::vector<std::string> names;
+    for (const auto& story : _manager->Stories) {
+        names.push_back(story->IdentifiableName);
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "Old Mill", "x", "Harbour Light", "Bad Prefab", "Bare" }));
+    ASSERT_EQ(names.size(), 5u);
     const Story& mill = *_manager->Stories[0];
     EXPECT_EQ(mill.DisplayName, "The Old Mill");
     EXPECT_EQ(mill.IdentifiableName, "Old Mill");
@@ -150,28 +159,69 @@ TEST_F(StoryLoading, ReplacesTheAuthoredListAndSkipsBrokenFiles)
     EXPECT_EQ(mill.Prefab, "MillModel");
     EXPECT_EQ(mill.AssetName, "01_Mill");
     // A story without an object template loads; the placer has nothing to place for it.
-    EXPECT_EQ(_manager->Stories[1]->IdentifiableName, "Harbour Light");
-    EXPECT_EQ(_manager->Stories[1]->Prefab, "");
+    EXPECT_EQ(_manager->Stories[2]->Prefab, "");
+    // Missing, null or wrongly typed texts are left empty, so the story can still be recognised.
+    EXPECT_EQ(_manager->Stories[1]->MapsLink, "");
+    EXPECT_EQ(_manager->Stories[3]->Prefab, "");
+    const Story& bare = *_manager->Stories[4];
+    EXPECT_EQ(bare.DisplayName, "");
+    EXPECT_EQ(bare.Description, "");
+    EXPECT_EQ(bare.WebsiteLink, "");
+    EXPECT_EQ(bare.MapsLink, "");
 
-    int errors = 0;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     for (const auto& line : _log.Lines()) {
-        errors += line.Level == Platform::LogLevel::Error ? 1 : 0;
+        if (line.Level == Platform::LogLevel::Error) {
+            errors.push_back(line.Text);
+        } else if (line.Level == Platform::LogLevel::Warning) {
+            warnings.push_back(line.Text);
+        }
     }
-    EXPECT_EQ(errors, 6);
-    EXPECT_TRUE(_log.Contains("[StoryManager] Skipped story file 'Stories/02_Truncated.json': it is not valid JSON"));
-    EXPECT_TRUE(_log.Contains("[StoryManager] Skipped story file 'Stories/03_NoMaps.json': the field 'MapsLink' is missing"));
-    EXPECT_TRUE(
-        _log.Contains("[StoryManager] Skipped story file 'Stories/05_NumberName.json': the field 'IdentifiableName' is not a string"));
-    EXPECT_TRUE(_log.Contains("[StoryManager] Skipped story file 'Stories/06_List.json': it is not a JSON object"));
-    EXPECT_TRUE(_log.Contains("[StoryManager] Skipped story file 'Stories/07_BadPrefab.json': the field 'Prefab' is not a string"));
-    EXPECT_TRUE(_log.Contains("[StoryManager] Skipped story file 'Stories/08_BadBytes.json': it is not valid JSON"));
+    const std::string skipped = "[StoryManager] Skipped story file 'Stories/";
+    ASSERT_EQ(errors.size(), 6u);
+    EXPECT_TRUE(errors[0].starts_with(skipped + "02_Truncated.json': it is not valid JSON")) << errors[0];
+    EXPECT_EQ(errors[1], skipped + "05_NumberName.json': the field 'IdentifiableName' is not a string");
+    EXPECT_EQ(errors[2], skipped + "06_List.json': it is not a JSON object");
+    EXPECT_TRUE(errors[3].starts_with(skipped + "08_BadBytes.json': it is not valid JSON")) << errors[3];
+    // A number too large for a double is not a syntax error, and still only costs its own file.
+    EXPECT_TRUE(errors[4].starts_with(skipped + "09_Huge.json': it is not valid JSON")) << errors[4];
+    EXPECT_EQ(errors[5], skipped + "10_NoName.json': the field 'IdentifiableName' is missing");
+    const std::string story = "[StoryManager] Story file 'Stories/";
+    EXPECT_EQ(warnings, (std::vector<std::string> {
+                            story + "03_NoMaps.json': the field 'MapsLink' is missing; it is left empty",
+                            story + "07_BadPrefab.json': the field 'Prefab' is not a string; the story has no object",
+                            story + "11_Bare.json': the field 'DisplayName' is missing; it is left empty",
+                            story + "11_Bare.json': the field 'Description' is missing; it is left empty",
+                            story + "11_Bare.json': the field 'WebsiteLink' is not a string; it is left empty",
+                            story + "11_Bare.json': the field 'MapsLink' is missing; it is left empty",
+                        }));
 
-    // One line per loaded story, the identifying name alone, after the errors.
-    const auto lines = _log.Lines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2].Text, "Old Mill");
-    EXPECT_EQ(lines[lines.size() - 2].Level, Platform::LogLevel::Info);
-    EXPECT_EQ(lines.back().Text, "Harbour Light");
+    // One line per loaded story, the identifying name alone, after the file lines.
+    const auto lines = _log.Texts();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
+        (std::vector<std::string> { "Old Mill", "x", "Harbour Light", "Bad Prefab", "Bare" }));
+    EXPECT_EQ(_log.Lines().back().Level, Platform::LogLevel::Info);
+}
+
+TEST_F(StoryLoading, AMissingStoryFolderIsAnErrorNamingIt)
+{
+    fs::remove_all(_root / "Stories");
+    Platform::ResourceStore::SetRoot(_root);
+    _manager->Stories = { MakeStory("Authored") };
+    _manager->LoadStoriesFromResources = true;
+    _manager->LoadStories();
+    EXPECT_TRUE(_manager->Stories.empty());
+    const std::string line = "[StoryManager] The story folder '" + (_root / "Stories").string() + "' cannot be read: ";
+    EXPECT_EQ(_log.Texts(), std::vector<std::string> { line + "No such file or directory" });
+
+    // A file where the folder should be.
+    std::ofstream(_root / "Stories") << "{}";
+    _log.Clear();
+    _manager->LoadStories();
+    ASSERT_EQ(_log.Texts(), std::vector<std::string> { line + "it is not a folder" });
+    EXPECT_EQ(_log.Lines()[0].Level, Platform::LogLevel::Error);
 }
 
 TEST_F(StoryLoading, AFolderWithoutStoriesGivesAnEmptyCatalogue)

@@ -461,7 +461,7 @@ TEST_F(StoryManagerTest, DestroyingItRemovesOnlyItsFrameSubscriptionAndItsHandle
     EXPECT_FALSE(ArOn());
 }
 
-TEST_F(StoryManagerTest, DestroyingItDropsAPendingSwitch)
+TEST_F(StoryManagerTest, DestroyingItDropsAPendingSwitchOn)
 {
     Build();
     UI->ArState.SetValue(ARState::Scanning);
@@ -469,6 +469,25 @@ TEST_F(StoryManagerTest, DestroyingItDropsAPendingSwitch)
     Manager->Holder()->DestroyImmediate();
     Frames(0.2);
     EXPECT_FALSE(ArOn());
+    EXPECT_TRUE(OwnLines().empty());
+}
+
+TEST_F(StoryManagerTest, APendingSwitchOffStillSwitchesOffOnceItIsDestroyed)
+{
+    Build();
+    UI->ArState.SetValue(ARState::Scanning);
+    Frames(0.2);
+    ASSERT_TRUE(ArOn());
+    ASSERT_TRUE(UI->CameraReady.Value());
+    UI->ArState.SetValue(ARState::None);
+    Frames(1.0);
+    Manager->Holder()->DestroyImmediate();
+    Frames(0.99);
+    EXPECT_TRUE(ArOn()) << "not before its 2000 ms";
+    Frames(0.02);
+    EXPECT_FALSE(ArOn());
+    EXPECT_FALSE(CameraManager->Enabled());
+    EXPECT_FALSE(UI->CameraReady.Value()) << "the host still lives, so it is told";
     EXPECT_TRUE(OwnLines().empty());
 }
 

@@ -129,6 +129,43 @@ TEST_F(StoryScoring, ScoresEveryStoryHighestFirst)
     }
 }
 
+// The OCR side of the F1 weighs each OCR token as the vocabulary word it matches best, the first of
+// equally similar words; W_ocr is the same for every story, so one story's F1 shows it.
+TEST_F(StoryScoring, AnOcrTokenWeighsAsItsBestVocabularyWordTheFirstOfEquals)
+{
+    const auto f1Of = [](const std::vector<ScannerSystem::StoryScore>& scores, const std::string& name) {
+        for (const auto& score : scores) {
+            if (score.Story->IdentifiableName == name) {
+                return score.TokenF1;
+            }
+        }
+        ADD_FAILURE() << name << " not scored";
+        return std::nan("");
+    };
+    const double rareOfTwo = std::log(2.0) + 1.0;
+    const double rareOfThree = std::log(3.0) + 1.0;
+    const double commonOfThree = std::log(1.5) + 1.0;
+    struct Case {
+        std::vector<std::string> Catalogue;
+        const char* Text;
+        const char* Story;
+        double TokenF1;
+    };
+    const Case cases[] = {
+        // 'milll' weighs as 'mill' (1, in both names), not as itself (absent, so as rare as 'house').
+        { { "Mill House", "Mill Lane" }, "Milll House", "Mill House", 2.0 * (0.8 + rareOfTwo) / (2.0 * (1.0 + rareOfTwo)) },
+        { { "Mill House", "Mill Lane" }, "Milll House", "Mill Lane", 2.0 * 0.8 / (2.0 * (1.0 + rareOfTwo)) },
+        // 'mill' is 0.8 like both 'mille' (in two names) and 'mills' (in one): the one met first counts.
+        { { "Mille Road", "Mills Lane", "Mille Gate" }, "MILL", "Mills Lane", 1.6 * rareOfThree / (commonOfThree + 2.0 * rareOfThree) },
+        { { "Mills Lane", "Mille Road", "Mille Gate" }, "MILL", "Mills Lane", 1.6 * rareOfThree / (3.0 * rareOfThree) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Text << " against " << c.Catalogue.front() << " first, for " << c.Story);
+        UseCatalogue(c.Catalogue);
+        EXPECT_NEAR(f1Of(Score(c.Text), c.Story), c.TokenF1, 1e-12);
+    }
+}
+
 TEST_F(StoryScoring, SingleStoryCatalogues)
 {
     UseCatalogue({ "Old Mill" });

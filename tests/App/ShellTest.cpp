@@ -199,6 +199,10 @@ protected:
         const auto bound = element->WorldBound();
         ASSERT_GT(bound.Width, 0.0f) << name << " is not shown";
         const Platform::UI::Vector2 middle { bound.X + bound.Width / 2, bound.Y + bound.Height / 2 };
+        // Only what the pointer really hits there counts as clicked.
+        const auto picked = Document->Pick(middle);
+        ASSERT_TRUE(picked && element->Contains(*picked))
+            << name << " is not what the pointer hits; it hits " << (picked ? picked->Name() : std::string("nothing"));
         Document->SendPointerDown(0, middle);
         Document->SendPointerUp(0, middle);
         Frame();

@@ -1,6 +1,7 @@
 // The main job: one whole visit on the simulated phone, as `kelvarra` runs it, and its options.
 #include "Platform/Media/PngCodec.h"
 #include "Platform/Services/FilePreferences.h"
+#include "Platform/Services/ResourceStore.h"
 #include "Platform/Services/TemporaryFolder.h"
 #include "Platform/Services/UrlOpener.h"
 #include "Support/LogCapture.h"
@@ -12,6 +13,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -97,6 +99,42 @@ TEST(Visit, TheSameOptionsGiveTheSameVisit)
     EXPECT_EQ(a.Frames, b.Frames);
     EXPECT_EQ(a.Readings, b.Readings);
     EXPECT_EQ(a.ScanSeconds, b.ScanSeconds);
+}
+
+TEST(Visit, StopsAtTheFirstLayoutThatFailsToLoad)
+{
+    struct Case {
+        std::string Layout;
+        std::optional<std::string> Text;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        { "Header", "<Layout>\n  <Element name=\"Header\">\n</Layout>\n", "Layout 'Header' line 3: malformed XML" },
+        { "Navigation", std::nullopt, "Layout 'Navigation' not found" },
+    };
+    const std::filesystem::path previousRoot = Platform::ResourceStore::Root();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Layout);
+        Testing::TemporaryFolder folder;
+        const auto content = folder.Path() / "content";
+        std::filesystem::copy(previousRoot, content, std::filesystem::copy_options::recursive);
+        const auto file = content / "Layouts" / (c.Layout + ".xml");
+        if (c.Text) {
+            Testing::TemporaryFolder::Write(file, *c.Text);
+        } else {
+            std::filesystem::remove(file);
+        }
+        Platform::ResourceStore::SetRoot(content);
+        const Outcome outcome = RunVisit(folder.Path());
+        Platform::ResourceStore::SetRoot(previousRoot);
+
+        const Kelvarra::VisitSummary& summary = outcome.Summary;
+        EXPECT_FALSE(summary.Completed);
+        EXPECT_THAT(summary.Error, testing::StartsWith("The visit stopped at a layout that failed to load: " + c.Expected));
+        // Right after the main scene came up, far from the frame cap.
+        EXPECT_LT(summary.Frames, Kelvarra::Visit::MaxFrames / 5);
+        EXPECT_THAT(outcome.Problems, testing::Contains(testing::HasSubstr(c.Expected)));
+    }
 }
 
 TEST(CommandLine, ReadsTheOptionsAndRefusesWhatItDoesNotKnow)

@@ -145,4 +145,36 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     EXPECT_THAT(Changes, ElementsAre("None", "Scanning", "None")) << "no story changes after the plaque";
 }
 
+TEST_F(ScanRoad, ComingBackAfterARWasSwitchedOffScansOnlyOnceARIsOnAgain)
+{
+    const Platform::Site site = AuthoredSite();
+    Build(site, CameraPath::Still(CameraPath::LookAt(site.Plaques[0], 1.0f)));
+
+    // A first visit reads the plaque; leaving switches AR off 2000 ms later.
+    UI().ArState.SetValue(ARState::Scanning);
+    RunUntil([this] { return UI().ArState.Value() == ARState::Placing; }, 30);
+    ASSERT_EQ(UI().ArState.Value(), ARState::Placing);
+    UI().ArState.SetValue(ARState::None);
+    Frames(3, 1.0);
+    ASSERT_FALSE(ArOn());
+    ASSERT_FALSE(Scene->CameraManager->Enabled());
+    Log.Clear();
+
+    // Back on the scan page, still facing the plaque: nothing is tracked, captured or found in the
+    // 100 ms before AR comes on, though the scanner kept its display matrix.
+    UI().ArState.SetValue(ARState::Scanning);
+    Frames(3, 0.03);
+    EXPECT_FALSE(ArOn());
+    EXPECT_EQ(UI().ArState.Value(), ARState::Scanning);
+    EXPECT_FALSE(Log.Contains("candidate added")) << "tracked while AR was off";
+    EXPECT_FALSE(Log.Contains("attempt captured")) << "captured while AR was off";
+    EXPECT_FALSE(Log.Contains("[OCR] RESULT"));
+
+    // Once AR is on the plaque is found afresh.
+    const int frames = RunUntil([this] { return UI().ArState.Value() == ARState::Placing; }, 30);
+    EXPECT_TRUE(ArOn());
+    ASSERT_EQ(UI().ArState.Value(), ARState::Placing) << "after " << frames << " frames";
+    EXPECT_EQ(Log.Count("[OCR] RESULT 'Old Mill'"), 1);
+}
+
 } // namespace

@@ -87,16 +87,40 @@ INSTANTIATE_TEST_SUITE_P(Images, Stretch,
         StretchCase { "RampClampsBothEnds", Ramp(), StretchedRamp() }),
     [](const testing::TestParamInfo<StretchCase>& info) { return info.param.Name; });
 
-TEST(Polarity, MedianBelow128IsLightOnDark)
+struct PolarityCase {
+    const char* Name;
+    Bytes Image;
+    int Count;
+    bool LightOnDark;
+};
+
+void PrintTo(const PolarityCase& c, std::ostream* os) { *os << c.Name; }
+
+class Polarity : public testing::TestWithParam<PolarityCase> { };
+
+TEST_P(Polarity, MedianBelow128IsLightOnDark)
 {
-    EXPECT_TRUE(OcrPreprocess::IsLightOnDark(Levels({ { 5, 127 }, { 5, 200 } }), 10));
-    EXPECT_FALSE(OcrPreprocess::IsLightOnDark(Levels({ { 5, 128 }, { 5, 0 }, { 5, 255 } }), 15));
-    EXPECT_FALSE(OcrPreprocess::IsLightOnDark(Levels({ { 5, 128 }, { 5, 200 } }), 10));
-    // Only the first count bytes are looked at.
-    EXPECT_TRUE(OcrPreprocess::IsLightOnDark(Levels({ { 4, 10 }, { 6, 250 } }), 4));
+    EXPECT_EQ(OcrPreprocess::IsLightOnDark(GetParam().Image, GetParam().Count), GetParam().LightOnDark);
 }
 
-TEST(Polarity, InvertTwiceRestores)
+INSTANTIATE_TEST_SUITE_P(Medians, Polarity,
+    testing::Values(PolarityCase { "OddMedian127", Levels({ { 5, 0 }, { 1, 127 }, { 5, 255 } }), 11, true },
+        PolarityCase { "OddMedian128", Levels({ { 5, 128 }, { 5, 0 }, { 5, 255 } }), 15, false },
+        PolarityCase { "SingleLightPixel", Levels({ { 1, 255 } }), 1, false },
+        PolarityCase { "SingleDarkPixel", Levels({ { 1, 127 } }), 1, true },
+        // The middle pixel is light though the lower half reaches exactly half the count.
+        PolarityCase { "OneMoreLightThanDark", Levels({ { 512, 10 }, { 513, 200 } }), 1025, false },
+        PolarityCase { "OneMoreDarkThanLight", Levels({ { 513, 10 }, { 512, 200 } }), 1025, true },
+        // An even count takes the mean of the two middle levels.
+        PolarityCase { "EvenMean163", Levels({ { 5, 127 }, { 5, 200 } }), 10, false },
+        PolarityCase { "EvenMean127_5", Levels({ { 5, 127 }, { 5, 128 } }), 10, true },
+        PolarityCase { "EvenMean128", Levels({ { 5, 127 }, { 5, 129 } }), 10, false },
+        PolarityCase { "EvenMedianOfEqualLevels", Levels({ { 5, 128 }, { 5, 200 } }), 10, false },
+        // Only the first count bytes are looked at.
+        PolarityCase { "FirstCountBytesOnly", Levels({ { 4, 10 }, { 6, 250 } }), 4, true }),
+    [](const testing::TestParamInfo<PolarityCase>& info) { return info.param.Name; });
+
+TEST(Invert, TwiceRestores)
 {
     const Bytes original = Ramp();
     Bytes img = original;
@@ -187,7 +211,10 @@ TEST_P(ThresholdShapes, MatchesTheStatedFilterExactly)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ThresholdShapes,
     testing::Values(ThresholdCase { 61, 23, 15 }, ThresholdCase { 40, 40, 6 }, ThresholdCase { 17, 9, 40 }, ThresholdCase { 100, 3, 1 },
-        ThresholdCase { 1, 12, 15 }, ThresholdCase { 83, 31, 16 }));
+        ThresholdCase { 1, 12, 15 }, ThresholdCase { 83, 31, 16 }),
+    [](const testing::TestParamInfo<ThresholdCase>& info) {
+        return std::to_string(info.param.W) + "x" + std::to_string(info.param.H) + "Window" + std::to_string(info.param.Window);
+    });
 
 // Images of more than 2^31 / 255 pixels overflow 32-bit signed sums, and of more than 2^32 / 255
 // unsigned ones. A white image with one grey column, one window over the whole image: the grey

@@ -2,9 +2,12 @@
 
 #include "Platform/Core/Pose.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -255,11 +258,29 @@ TEST_P(Inside, KeepsTheMarginWithBoundsIncluded)
     EXPECT_EQ(PlaqueProjection::IsInside(q, 640, 480, 4.0f), GetParam().Expected) << GetParam().Corner.ToString();
 }
 
+// "Corner3_9x200Outside": test names take letters, digits and '_' only.
+std::string InsideName(const testing::TestParamInfo<InsideCase>& info)
+{
+    const auto number = [](float value) -> std::string {
+        if (std::isnan(value)) {
+            return "NaN";
+        }
+        char text[32] {};
+        const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+        std::string name(text, end);
+        std::replace(name.begin(), name.end(), '.', '_');
+        return name;
+    };
+    const Vec2 corner = info.param.Corner;
+    return "Corner" + number(corner.x) + "x" + number(corner.y) + (info.param.Expected ? "Inside" : "Outside");
+}
+
 INSTANTIATE_TEST_SUITE_P(Margins, Inside,
     testing::Values(InsideCase { { 4.0f, 200.0f }, true }, InsideCase { { 635.0f, 200.0f }, true }, InsideCase { { 3.9f, 200.0f }, false },
         InsideCase { { 635.1f, 200.0f }, false }, InsideCase { { 300.0f, 4.0f }, true }, InsideCase { { 300.0f, 475.0f }, true },
         InsideCase { { 300.0f, 475.1f }, false }, InsideCase { { 300.0f, 3.9f }, false },
-        InsideCase { { std::numeric_limits<float>::quiet_NaN(), 200.0f }, false }));
+        InsideCase { { std::numeric_limits<float>::quiet_NaN(), 200.0f }, false }),
+    InsideName);
 
 // A quad whose top edge is `top` px long and whose bottom edge is `bottom` px long.
 Quad Trapezoid(float top, float bottom)

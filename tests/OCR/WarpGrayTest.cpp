@@ -237,6 +237,11 @@ TEST_P(Kernel, VectorMatchesScalarBitForBit)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Kernel,
     testing::Values(KernelCase { 320, 240, 0, 1, 200, 120 }, KernelCase { 321, 199, 5, 1, 203, 77 }, KernelCase { 160, 90, 0, 2, 97, 61 },
-        KernelCase { 64, 48, 7, 3, 40, 33 }, KernelCase { 9, 7, 0, 1, 15, 5 }, KernelCase { 1, 1, 0, 1, 17, 3 }));
+        KernelCase { 64, 48, 7, 3, 40, 33 }, KernelCase { 9, 7, 0, 1, 15, 5 }, KernelCase { 1, 1, 0, 1, 17, 3 }),
+    [](const testing::TestParamInfo<KernelCase>& info) {
+        const KernelCase& c = info.param;
+        return std::to_string(c.SrcW) + "x" + std::to_string(c.SrcH) + "Padding" + std::to_string(c.Padding) + "Stride"
+            + std::to_string(c.PixelStride) + "To" + std::to_string(c.DstW) + "x" + std::to_string(c.DstH);
+    });
 
 } // namespace

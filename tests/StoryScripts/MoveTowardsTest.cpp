@@ -4,6 +4,8 @@
 #include "Platform/Core/LoopFixture.h"
 #include "Platform/Media/Animator.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,31 @@ TEST_F(MoveTowardsTest, ReachesTheTargetAfterItsDurationThenStaysThereNotMoving)
     Steps(3, 0.5);
     EXPECT_EQ(mover->LocalPosition(), (Vec3 { 1, 1, 1 }));
     EXPECT_FALSE(animator->GetBool("Moving"));
+}
+
+// The end is judged in double precision: 0.9999f widened is 0.99989998..., still short of it.
+TEST_F(MoveTowardsTest, MovingEndsAtTheFirstFrameWhoseShareOfTheTimeIsAtLeast0Point9999)
+{
+    struct Case {
+        const char* Name;
+        float Elapsed; // of a 1 second movement
+        bool Moving;
+    };
+    const Case cases[] = {
+        { "just below", 0.9999f, true },
+        { "just above", std::nextafter(0.9999f, 1.0f), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto wheel = GameObject::Create("Wheel");
+        auto animator = wheel->AddComponent<Animator>();
+        animator->SetBool("Moving", true);
+        wheel->AddComponent<MoveTowards>(1.0f, target);
+        Steps(1);
+        StepAfter(static_cast<double>(c.Elapsed));
+        EXPECT_EQ(animator->GetBool("Moving"), c.Moving);
+        wheel->Destroy();
+    }
 }
 
 TEST_F(MoveTowardsTest, FollowsAMovingTargetAndMovesWithoutAnAnimator)

@@ -20,8 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -43,7 +48,13 @@ public:
         SaveCallback Done;
     };
 
-    void RequestImageWritePermission(std::function<void(GalleryPermission)> answer) override { answer(GalleryPermission::Granted); }
+    void RequestImageWritePermission(std::function<void(GalleryPermission)> answer) override
+    {
+        if (ThrowOnPermission) {
+            throw std::runtime_error("The permission service is gone.");
+        }
+        answer(GalleryPermission::Granted);
+    }
     void SaveImage(const std::filesystem::path& file, std::string_view album, std::string_view fileName, SaveCallback done) override
     {
         if (Refuse) {
@@ -53,6 +64,7 @@ public:
     }
 
     bool Refuse { false };
+    bool ThrowOnPermission { false };
     std::vector<Save> Saves;
 };
 
@@ -60,6 +72,24 @@ struct Saved {
     bool Success { false };
     std::optional<std::string> Path;
     friend bool operator==(const Saved&, const Saved&) = default;
+};
+
+// Points the system's temporary folder elsewhere for the test's life.
+class ScopedTmpdir {
+public:
+    explicit ScopedTmpdir(const std::filesystem::path& path)
+    {
+        if (const char* previous = std::getenv("TMPDIR")) {
+            _previous = previous;
+        }
+        ::setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~ScopedTmpdir() { _previous ? ::setenv("TMPDIR", _previous->c_str(), 1) : ::unsetenv("TMPDIR"); }
+    ScopedTmpdir(const ScopedTmpdir&) = delete;
+    ScopedTmpdir& operator=(const ScopedTmpdir&) = delete;
+
+private:
+    std::optional<std::string> _previous;
 };
 
 class TakeSnapTest : public Testing::LoopFixture {
@@ -350,7 +380,7 @@ TEST_F(TakeSnapTest, AFailedWriteOfTheTemporaryFileIsReportedWithTheWorkersError
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "gallery"));
 }
 
-TEST_F(TakeSnapTest, ASaveTheGalleryRefusesIsReportedAndLeavesTheTemporaryFile)
+TEST_F(TakeSnapTest, ASaveTheGalleryRefusesIsReportedAndItsTemporaryFileDeleted)
 {
     const auto held = HoldSaves();
     held->Refuse = true;
@@ -359,7 +389,102 @@ TEST_F(TakeSnapTest, ASaveTheGalleryRefusesIsReportedAndLeavesTheTemporaryFile)
     FramesUntil([&] { return !events.empty(); });
     EXPECT_EQ(events, (std::vector<Saved> { { false, std::nullopt } }));
     EXPECT_TRUE(log.Contains("The gallery is not available."));
-    EXPECT_EQ(TemporaryFiles().size(), 1u);
+    EXPECT_TRUE(TemporaryFiles().empty()) << "the gallery did not take it";
+}
+
+TEST_F(TakeSnapTest, AHandlerOfTheEventThatThrowsIsLoggedAndTheNextClickStartsACapture)
+{
+    ASSERT_EQ(Init(), true);
+    snap->OnScreenshotSaved.Subscribe([](bool, const std::optional<std::string>&) { throw std::runtime_error("The toast broke."); });
+    struct Case {
+        const char* Name;
+        bool ReadBackFails;
+        Saved Expected;
+    };
+    const Case cases[] = {
+        { "a failed capture", true, { false, std::nullopt } },
+        { "the gallery's completion", false, { true, (folder.Path() / "gallery" / "KelvarraQX" / FileName).string() } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GpuReadback::SetFailRequests(c.ReadBackFails);
+        events.clear();
+        log.Clear();
+        snap->TakeScreenshot();
+        FramesUntil([&] { return !events.empty(); });
+        Frames(2);
+        EXPECT_EQ(events, std::vector<Saved> { c.Expected });
+        EXPECT_EQ(log.Count("[TakeSnap] A handler of OnScreenshotSaved threw: "), 1);
+        EXPECT_TRUE(log.Contains("The toast broke."));
+
+        GpuReadback::SetFailRequests(false);
+        log.Clear();
+        snap->TakeScreenshot();
+        EXPECT_FALSE(log.Contains("Screenshot already in progress."));
+        FramesUntil([&] { return events.size() == 2; });
+        std::filesystem::remove_all(folder.Path() / "gallery");
+    }
+}
+
+TEST_F(TakeSnapTest, APermissionRequestThatThrowsLeavesTheEarlierAnswer)
+{
+    const auto held = HoldSaves();
+    ASSERT_EQ(Init(), true);
+    held->ThrowOnPermission = true;
+    auto task = snap->Init();
+    Frames(1);
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_EQ(task.FailureMessage(), "The permission service is gone.");
+
+    log.Clear();
+    snap->TakeScreenshot();
+    EXPECT_FALSE(log.Contains("Screenshot permission denied.")) << "still granted";
+    FramesUntil([&] { return held->Saves.size() == 1; });
+}
+
+// Another local user can make the fixed folder <temp>/kelvarra first and plant symlinks named like
+// the coming files; the app's own folder is made fresh and private, and nothing is ever opened
+// through a link.
+TEST_F(TakeSnapTest, TemporaryFilesGoIntoAPrivateFolderAndNeverThroughALink)
+{
+    const auto victim = folder.Path() / "victim.txt";
+    TemporaryFolder::Write(victim, "precious");
+    const auto plant = [&](const std::filesystem::path& where) {
+        std::filesystem::create_directories(where);
+        for (int n = 1; n <= 64; ++n) {
+            std::filesystem::create_symlink(victim, where / fmt::format("{}-{}", n, FileName));
+        }
+    };
+    const auto systemTemp = folder.Path() / "tmp";
+    plant(systemTemp / "kelvarra");
+    const ScopedTmpdir tmpdir(systemTemp);
+    Folders::SetTemporaryCachePath({});
+    const auto temporary = Folders::TemporaryCachePath();
+
+    EXPECT_EQ(temporary.parent_path(), systemTemp);
+    EXPECT_TRUE(temporary.filename().string().starts_with("kelvarra-")) << temporary;
+    struct stat status {};
+    ASSERT_EQ(::lstat(temporary.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_EQ(status.st_uid, ::getuid());
+    EXPECT_EQ(Folders::TemporaryCachePath(), temporary) << "one folder for the process";
+
+    ASSERT_EQ(Init(), true);
+    snap->TakeScreenshot();
+    FramesUntil([&] { return !events.empty(); });
+    EXPECT_TRUE(events[0].Success);
+    EXPECT_EQ(TemporaryFolder::Read(victim), "precious");
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the temporary file is deleted";
+
+    // Even inside its own folder a name that is taken is not written through.
+    plant(temporary);
+    log.Clear();
+    snap->TakeScreenshot();
+    FramesUntil([&] { return events.size() == 2; });
+    EXPECT_EQ(events[1], (Saved { false, std::nullopt }));
+    EXPECT_TRUE(log.Contains("File exists")) << (log.Lines().empty() ? "" : log.Lines()[0].Text);
+    EXPECT_EQ(TemporaryFolder::Read(victim), "precious");
 }
 
 TEST_F(TakeSnapTest, AGalleryFailureIsReportedWithWhatTheGalleryGaveAndTheFileIsDeleted)
@@ -406,6 +531,7 @@ TEST_F(TakeSnapTest, ACaptureWhoseOwnerIsGoneDoesNothingMore)
     snap.reset();
     Frames(4);
     EXPECT_TRUE(held->Saves.empty());
+    EXPECT_TRUE(TemporaryFiles().empty()) << "the file written for it is deleted";
 
     // Gone before the gallery answers: the answer still cleans up.
     MakeSnap();

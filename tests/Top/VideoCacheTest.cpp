@@ -227,6 +227,30 @@ TEST_F(VideoCacheTest, OnlyTheLastSequencesSwitchActsAndPlayingAnEntryLeavesItAr
     EXPECT_EQ(Shown("B"), 0);
 }
 
+TEST_F(VideoCacheTest, ASequenceWithoutAStartClipDropsTheSwitchOfOneStillInItsStartClip)
+{
+    const auto cache = MakeCache(40, 40);
+    const auto first = MakeSequence(MakeEntry(ClipA, Platform::Texture2D::Create(2, 2)), MakeEntry(ClipB, Platform::Texture2D::Create(2, 2)));
+    auto loopOnly = MakeSequence(MakeEntry(ClipC, Platform::Texture2D::Create(2, 2)), MakeEntry(ClipD, Platform::Texture2D::Create(2, 2)));
+    loopOnly->hasStartVideo = false;
+    cache->PrepareVideo(first);
+    cache->PrepareVideo(loopOnly);
+    cache->SetVisualElement(Container);
+
+    cache->Play(first);
+    Steps(3, 0.1);
+    ASSERT_EQ(Shown("A"), 1);
+    cache->Play(loopOnly);
+    EXPECT_EQ(cache->OnVideoCompleted.Count(), 0u);
+    Steps(2, 0.1);
+    // D loops through several of its ends; the first sequence's loop clip never shows.
+    for (int frame = 0; frame < 4 * 2; ++frame) {
+        EXPECT_EQ(Shown("D"), frame % 2) << frame;
+        EXPECT_EQ(Shown("B"), std::nullopt) << frame;
+        Steps(1, 0.1);
+    }
+}
+
 TEST_F(VideoCacheTest, ASequencePlayedByACompletionHandlerIsNotOverriddenByTheSwitchItDropped)
 {
     const auto cache = MakeCache(40, 40);

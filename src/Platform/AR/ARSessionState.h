@@ -7,12 +7,16 @@
 
 namespace Platform {
 
+// In the order a session goes through them; only Ready, Initializing and Tracking are usable.
 enum class ARSessionState {
     None = 0,
     Unsupported = 1,
-    Ready = 2,
-    Initializing = 3,
-    Tracking = 4,
+    CheckingAvailability = 2,
+    NeedsInstall = 3,
+    Installing = 4,
+    Ready = 5,
+    Initializing = 6,
+    Tracking = 7,
 };
 
 } // namespace Platform
@@ -22,6 +26,9 @@ struct Platform::EnumNames<Platform::ARSessionState> {
     static constexpr std::pair<Platform::ARSessionState, std::string_view> Entries[] = {
         { Platform::ARSessionState::None, "None" },
         { Platform::ARSessionState::Unsupported, "Unsupported" },
+        { Platform::ARSessionState::CheckingAvailability, "CheckingAvailability" },
+        { Platform::ARSessionState::NeedsInstall, "NeedsInstall" },
+        { Platform::ARSessionState::Installing, "Installing" },
         { Platform::ARSessionState::Ready, "Ready" },
         { Platform::ARSessionState::Initializing, "Initializing" },
         { Platform::ARSessionState::Tracking, "Tracking" },

@@ -1,5 +1,6 @@
 #include "Platform/AR/MemoryARCameraManager.h"
 
+#include "Platform/AR/ARSession.h"
 #include "Platform/Core/Format.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ bool MemoryARCameraManager::TryGetIntrinsics(CameraIntrinsics& intrinsics) const
 bool MemoryARCameraManager::TryAcquireLatestCpuImage(CpuImage& image)
 {
     image.Dispose();
-    if (!_latestImage) {
+    // A camera that is off, or in a session that is off, has no image to give.
+    if (!_latestImage || !_enabled || !ARSession::Enabled()) {
         return false;
     }
     image = CpuImage(_latestImage, _openImages);

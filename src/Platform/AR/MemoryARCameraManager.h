@@ -28,7 +28,8 @@ public:
 
     void SetCamera(std::shared_ptr<ARCamera> camera) { _camera = std::move(camera); }
     void SetIntrinsics(std::optional<CameraIntrinsics> intrinsics) { _intrinsics = intrinsics; }
-    // The image that acquisitions hand out from now on; none makes them fail.
+    // The image that acquisitions hand out from now on, while the camera and the AR session are on;
+    // none makes them fail.
     void SetLatestImage(std::shared_ptr<const CameraImageBuffer> image) { _latestImage = std::move(image); }
     void SetSubsystem(bool exists, bool running);
     void SetConfigurations(std::optional<std::vector<CameraConfiguration>> configurations);

@@ -3,15 +3,17 @@
 #include "Platform/Core/Log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -24,11 +26,14 @@ using Json = nlohmann::json;
 
 namespace {
 
+// How long a save waits for another process's save to end.
+constexpr std::chrono::seconds LockWait { 2 };
+
 struct Malformed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-float ParseFloat(const Json& value)
+float ParseFloat(const std::string& key, const Json& value)
 {
     if (value.is_number()) {
         return static_cast<float>(value.get<double>());
@@ -45,7 +50,8 @@ float ParseFloat(const Json& value)
             return -std::numeric_limits<float>::infinity();
         }
     }
-    throw Malformed("a float entry holds " + value.dump());
+    // Only the kind: the value itself may be huge or deep.
+    throw Malformed(fmt::format("the float entry '{}' holds {} {}", key, value.is_array() || value.is_object() ? "an" : "a", value.type_name()));
 }
 
 Json FloatToJson(float value)
@@ -81,7 +87,7 @@ FilePreferences::Value ParseEntry(const std::string& key, const Json& entry)
         return static_cast<int>(number);
     }
     if (kind == "float") {
-        return ParseFloat(value);
+        return ParseFloat(key, value);
     }
     if (kind == "string") {
         if (!value.is_string()) {
@@ -103,6 +109,54 @@ bool IsValidUtf8(std::string_view text)
 }
 
 std::string SystemError(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// Refuses a document nested deeper than the store allows while it is parsed, before anything walks
+// it recursively.
+bool BoundedNesting(int depth, Json::parse_event_t event, Json&)
+{
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) && depth >= FilePreferences::MaxDepth) {
+        throw Malformed(fmt::format("nested deeper than {} levels", FilePreferences::MaxDepth));
+    }
+    return true;
+}
+
+enum class ReadResult { Read, NotAFile, Failed };
+
+// Reads the whole file; `error` tells why it failed. Opened without blocking, so a pipe in its
+// place does not hang the start-up.
+ReadResult ReadFile(const fs::path& path, std::string& text, int& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
+        return ReadResult::Failed;
+    }
+    ReadResult result = ReadResult::Read;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = errno;
+        result = ReadResult::Failed;
+    } else if (!S_ISREG(status.st_mode)) {
+        result = ReadResult::NotAFile;
+    }
+    char buffer[4096];
+    while (result == ReadResult::Read) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno != EINTR) {
+                error = errno;
+                result = ReadResult::Failed;
+            }
+            continue;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return result;
+}
 
 fs::path CorruptPath(const fs::path& path)
 {
@@ -135,20 +189,24 @@ void FilePreferences::Load()
         }
         return;
     }
-    errno = 0;
-    std::ifstream in(_path, std::ios::binary);
     std::string text;
-    if (in) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in && !in.eof()) {
+    int readError = 0;
+    switch (ReadFile(_path, text, readError)) {
+    case ReadResult::Read:
+        break;
+    case ReadResult::NotAFile:
+        // Someone else's, perhaps: left where it is and never written over.
+        _writeBlocked = true;
+        Log::Warning(fmt::format("[Preferences] {} is not a file; the preferences start empty and are not saved.", _path.string()));
+        return;
+    case ReadResult::Failed:
         _writeBlocked = true;
         Log::Error(fmt::format("[Preferences] Could not read {}: {}; the preferences start empty and are not saved over it.",
-            _path.string(), SystemError(errno != 0 ? errno : EIO)));
+            _path.string(), SystemError(readError)));
         return;
     }
     try {
-        const Json document = Json::parse(text);
+        const Json document = Json::parse(text, BoundedNesting);
         if (!document.is_object()) {
             throw Malformed("the document is not an object");
         }
@@ -253,19 +311,52 @@ bool FilePreferences::Write(const std::string& text)
 {
     std::error_code error;
     fs::create_directories(_folder, error);
-    fs::path temporary = _path;
-    temporary += ".tmp";
+    fs::path temporary;
+    int lock = -1;
     const auto fail = [&](const char* step, int code) {
         Log::Error(fmt::format("[Preferences] Could not save {} ({}: {}); the changes stay in memory.", _path.string(), step,
             SystemError(code)));
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        if (!temporary.empty()) {
+            fs::remove(temporary, ignored);
+        }
+        if (lock >= 0) {
+            ::close(lock);
+        }
         return false;
     };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+
+    // Another process on the same folder saves under the same lock, so the two never interleave.
+    fs::path lockPath = _path;
+    lockPath += ".lock";
+    lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0) {
+        return fail("lock", errno);
+    }
+    // A holder that stops in the middle of a save must not stop this one for good.
+    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+    while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            return fail("lock", errno == EINTR ? EWOULDBLOCK : errno);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // Under the lock, any temporary file is what a killed save left behind.
+    const std::string prefix = _path.filename().string() + ".tmp-";
+    for (fs::directory_iterator it(_folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+
+    std::string pattern = (_folder / (prefix + "XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return fail("open", errno);
     }
+    temporary = pattern;
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -297,6 +388,7 @@ bool FilePreferences::Write(const std::string& text)
         ::fsync(folder);
         ::close(folder);
     }
+    ::close(lock);
     return true;
 }
 

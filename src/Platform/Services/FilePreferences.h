@@ -10,16 +10,21 @@
 namespace Platform {
 
 // The preferences store kept in one JSON file in a folder (the persistent data folder in the app).
-// Writes stay in memory until Flush, which writes the whole store to a temporary file in the same
-// folder and renames it over the old file, so that a crash leaves either the old or the new file,
-// never a half-written one. A file that cannot be parsed is moved aside as "<name>.corrupt" (or
+// Writes stay in memory until Flush, which writes the whole store to a temporary file of its own in
+// the same folder and renames it over the old file, so that a crash leaves either the old or the new
+// file, never a half-written one. Saves hold an advisory lock on "<name>.lock" beside the file, so
+// that processes sharing the folder save one after the other, and clear the temporary files that
+// killed saves left. A file that cannot be parsed is moved aside as "<name>.corrupt" (or
 // "<name>.corrupt.N" when that exists) with a warning, and the store starts empty. A file that can
-// be neither read nor moved aside is never written over. Main thread only.
+// be neither read nor moved aside, or something else than a file in its place, is never written
+// over. Main thread only.
 //
 // Format: { "<key>": { "int": 1 } | { "float": 0.5 } | { "float": "NaN" } | { "string": "text" } }.
 class FilePreferences final : public IPreferences {
 public:
     using Value = std::variant<int, float, std::string>;
+    // Arrays and objects nested in one another that a file may hold; the format needs two.
+    static constexpr int MaxDepth = 8;
 
     explicit FilePreferences(std::filesystem::path folder, std::string fileName = "preferences.json");
 

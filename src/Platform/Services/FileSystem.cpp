@@ -1,9 +1,16 @@
 #include "Platform/Services/FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -14,6 +21,67 @@ namespace {
 [[noreturn]] void Fail(const char* what, const fs::path& path, int error)
 {
     throw fs::filesystem_error(what, path, std::error_code(error != 0 ? error : EIO, std::generic_category()));
+}
+
+// Closes the descriptor it holds however the operation ends.
+struct Descriptor {
+    int Fd { -1 };
+    explicit Descriptor(int fd) : Fd(fd) { }
+    ~Descriptor()
+    {
+        if (Fd >= 0) {
+            ::close(Fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    // A failed close can be a lost write (NFS, a full disk), so it is reported.
+    void Close(const fs::path& path)
+    {
+        const int fd = std::exchange(Fd, -1);
+        if (::close(fd) != 0) {
+            Fail("cannot write the file", path, errno);
+        }
+    }
+};
+
+// O_EXCL refuses anything already there, a dangling symlink included.
+int CreateExclusive(const fs::path& path, mode_t mode)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        Fail("cannot create the file", path, errno);
+    }
+    return fd;
+}
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path& path)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("cannot write the file", path, errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Runs `fill` on a file just created with O_EXCL; the file is ours, so a failure may remove it.
+template <typename Fill>
+void FillNewFile(const fs::path& path, mode_t mode, Fill&& fill)
+{
+    Descriptor out(CreateExclusive(path, mode));
+    try {
+        fill(out.Fd);
+        out.Close(path);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
 }
 
 } // namespace
@@ -80,6 +148,78 @@ bool FileSystem::Delete(const fs::path& path)
         throw fs::filesystem_error("cannot delete the file", path, error);
     }
     return removed;
+}
+
+void FileSystem::WriteNewFile(const fs::path& path, std::span<const std::uint8_t> bytes)
+{
+    FillNewFile(path, 0600, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size(), path); });
+}
+
+void FileSystem::CopyToNewFile(const fs::path& from, const fs::path& to)
+{
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Fd < 0) {
+        Fail("cannot open the file for reading", from, errno);
+    }
+    struct stat status {};
+    if (::fstat(in.Fd, &status) != 0) {
+        Fail("cannot read the file", from, errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        Fail("cannot copy what is not a regular file", from, EINVAL);
+    }
+    FillNewFile(to, 0666, [&](int fd) {
+        std::vector<std::uint8_t> buffer(64 * 1024);
+        for (;;) {
+            const ssize_t count = ::read(in.Fd, buffer.data(), buffer.size());
+            if (count < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                Fail("cannot read the file", from, errno);
+            }
+            if (count == 0) {
+                break;
+            }
+            WriteAll(fd, buffer.data(), static_cast<std::size_t>(count), to);
+        }
+        if (::fsync(fd) != 0) {
+            Fail("cannot flush the file to the disk", to, errno);
+        }
+    });
+}
+
+bool FileSystem::RenameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        Fail("cannot rename the file", from, errno);
+    }
+    // A file system without the flag: a hard link is just as refusing of an existing name.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        Fail("cannot rename the file", from, errno);
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+void FileSystem::SyncFolder(const fs::path& path)
+{
+    Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Fd < 0) {
+        Fail("cannot open the folder", path, errno);
+    }
+    if (::fsync(folder.Fd) != 0) {
+        Fail("cannot flush the folder to the disk", path, errno);
+    }
 }
 
 } // namespace Platform

@@ -22,6 +22,18 @@ public:
     static std::uintmax_t Length(const std::filesystem::path& path);
     // Deletes a file; false when there was none.
     static bool Delete(const std::filesystem::path& path);
+
+    // Creates a file that must not exist yet, readable only by the user, with exactly these bytes.
+    // Never follows a symlink and never opens what someone else put there; a file it could not
+    // finish is removed again.
+    static void WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Copies a regular file into a new file as WriteNewFile does, with the permissions the umask
+    // allows, and has it on the disk before returning.
+    static void CopyToNewFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Renames a file without replacing anything: false when `to` exists already.
+    static bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Has the folder's entries (a file just renamed into it) on the disk.
+    static void SyncFolder(const std::filesystem::path& path);
 };
 
 } // namespace Platform

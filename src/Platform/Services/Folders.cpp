@@ -1,8 +1,10 @@
 #include "Platform/Services/Folders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include <pwd.h>
@@ -19,6 +21,8 @@ struct Roots {
     std::optional<fs::path> Persistent;
     std::optional<fs::path> Temporary;
     std::optional<fs::path> Packaged;
+    // This process's own temporary folder, once made.
+    std::optional<fs::path> Private;
 };
 
 Roots& TheRoots()
@@ -65,6 +69,38 @@ fs::path Ensured(fs::path path)
     return path;
 }
 
+fs::path SystemTemporaryFolder()
+{
+    std::error_code error;
+    fs::path temp = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : temp;
+}
+
+// Made by mkdtemp, mode 0700, straight in the system's temporary folder: no other user can have
+// made it first, plant anything in it or read it, and two processes never share one. Empty (it
+// holds only files of a moment) it is removed when the process ends.
+fs::path PrivateFolder(Roots& roots)
+{
+    std::error_code error;
+    if (roots.Private && fs::is_directory(fs::symlink_status(*roots.Private, error))) {
+        return *roots.Private;
+    }
+    std::string pattern = (SystemTemporaryFolder() / "kelvarra-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw fs::filesystem_error("cannot make a private temporary folder", fs::path(pattern), std::error_code(errno, std::generic_category()));
+    }
+    if (!roots.Private) {
+        std::atexit([] {
+            std::error_code ignored;
+            if (const auto made = TheRoots().Private) {
+                fs::remove(*made, ignored);
+            }
+        });
+    }
+    roots.Private = fs::path(pattern);
+    return *roots.Private;
+}
+
 } // namespace
 
 fs::path Folders::DefaultPersistentDataPath()
@@ -79,15 +115,7 @@ fs::path Folders::DefaultPersistentDataPath()
     return DefaultTemporaryCachePath() / "data";
 }
 
-fs::path Folders::DefaultTemporaryCachePath()
-{
-    std::error_code error;
-    fs::path temp = fs::temp_directory_path(error);
-    if (error) {
-        temp = "/tmp";
-    }
-    return temp / "kelvarra";
-}
+fs::path Folders::DefaultTemporaryCachePath() { return SystemTemporaryFolder() / "kelvarra"; }
 
 fs::path Folders::PersistentDataPath()
 {
@@ -104,7 +132,7 @@ fs::path Folders::TemporaryCachePath()
     Roots& roots = TheRoots();
     std::lock_guard lock(roots.Mutex);
     if (!roots.Temporary) {
-        roots.Temporary = DefaultTemporaryCachePath();
+        return PrivateFolder(roots);
     }
     return Ensured(*roots.Temporary);
 }

@@ -41,6 +41,13 @@ void OpenOnDesktop(const std::string& url)
     char* argv[] = { program.data(), argument.data(), nullptr };
     pid_t child = 0;
     const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error == ENOENT) {
+        // A machine without a desktop has no opener; the link still reaches the visitor.
+        Log::Info(fmt::format("[UrlOpener] {} is not installed, so the link is printed instead of opened", program));
+        fmt::print("{}\n", url);
+        std::fflush(stdout);
+        return;
+    }
     if (error != 0) {
         Log::Error(fmt::format("[UrlOpener] Could not start {} for {}: {}", program, url, std::strerror(error)));
         return;

@@ -7,7 +7,8 @@ namespace Platform {
 
 // Opens URLs in the system's browser. The desktop opener starts `xdg-open` with the URL as its
 // only argument (an argument vector, never a shell), or prints the URL on standard output when
-// told to; tests install an opener of their own. Main thread only.
+// told to or when no `xdg-open` is installed; tests install an opener of their own. Main thread
+// only.
 class UrlOpener {
 public:
     using Opener = std::function<void(const std::string& url)>;

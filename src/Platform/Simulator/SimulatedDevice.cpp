@@ -1,6 +1,7 @@
 #include "Platform/Simulator/SimulatedDevice.h"
 
 #include "Platform/AR/ARCamera.h"
+#include "Platform/AR/ARSession.h"
 #include "Platform/AR/MemoryARCameraManager.h"
 #include "Platform/AR/MemoryARTrackedImageManager.h"
 #include "Platform/Core/FrameLoop.h"
@@ -119,7 +120,10 @@ void SimulatedDevice::Step(double pathTime)
     ++_frames;
 
     _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
-    Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager);
+    // Images are tracked only while the session and the camera both run.
+    if (ARSession::Enabled() && _cameraManager->Enabled()) {
+        Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager);
+    }
     _touches = Touches.Evaluate(previous, pathTime);
     OnTouches.Raise(_touches);
 }

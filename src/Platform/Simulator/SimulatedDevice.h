@@ -34,8 +34,9 @@ class Texture2D;
 // The simulated phone: a site, a camera path and a seed. Once started it runs at the start of every
 // frame of the frame loop, as the platform does: it renders the luma plane the camera sees and hands
 // it to the camera manager, moves the AR camera, publishes the camera frame with its display matrix,
-// reports the plaques in view to the image tracking and reads the touch script. The same site, path,
-// seed and frame times give the same frames. Main thread only.
+// reports the plaques in view to the image tracking (only while the AR session and the camera are
+// both on) and reads the touch script. The same site, path, seed and frame times give the same
+// frames. Main thread only.
 class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
 public:
     // Managers given as none are made, and owned, by the device.

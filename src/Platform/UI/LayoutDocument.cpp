@@ -81,10 +81,15 @@ class Parser {
 public:
     Parser(const std::string& document, const LineIndex& lines) : _document(document), _lines(lines) { }
 
-    void Read(const pugi::xml_node& xml, LayoutDocument::Node& node) const
+    // The root is at depth 1.
+    void Read(const pugi::xml_node& xml, LayoutDocument::Node& node, int depth) const
     {
         node.Tag = xml.name();
         node.Line = LineOf(xml);
+        // Reading, cloning and freeing all recurse along the tree.
+        if (depth > LayoutDocument::MaxDepth) {
+            Fail(node.Line, fmt::format("<{}> is nested deeper than {} elements", node.Tag, LayoutDocument::MaxDepth));
+        }
         std::set<std::string, std::less<>> seen;
         for (const pugi::xml_attribute& attribute : xml.attributes()) {
             const std::string name = attribute.name();
@@ -127,7 +132,7 @@ public:
                 if (std::string_view(child.name()) == StyleTag) {
                     ReadStyle(child, node);
                 } else {
-                    Read(child, node.Children.emplace_back());
+                    Read(child, node.Children.emplace_back(), depth + 1);
                 }
                 break;
             case pugi::node_pcdata:
@@ -206,7 +211,7 @@ std::shared_ptr<const LayoutDocument> LayoutDocument::Parse(std::string name, st
         parser.Fail(parser.LineOf(*rootXml), fmt::format("the root element is <{}>, not <Layout>", rootXml->name()));
     }
     auto root = std::make_unique<Node>();
-    parser.Read(*rootXml, *root);
+    parser.Read(*rootXml, *root, 1);
     return std::shared_ptr<const LayoutDocument>(new LayoutDocument(std::move(name), std::move(root)));
 }
 

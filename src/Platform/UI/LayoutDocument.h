@@ -18,12 +18,15 @@ class Element;
 class LayoutDocument {
 public:
     using DataSourceResolver = std::function<std::any(std::string_view)>;
+    // Elements nested in one another, <Layout> included, that a document may hold.
+    static constexpr int MaxDepth = 64;
 
     // The document "Layouts/<name>.xml" of the resource store. The same name (under the same store
     // root) gives the same document object. A refused name, a missing file or a malformed document
     // logs an error naming the document (and the line) and gives none.
     static std::shared_ptr<const LayoutDocument> Load(std::string_view name);
-    // Parses a document; throws LayoutError naming the document and the line.
+    // Parses a document; throws LayoutError naming the document and the line (also for a document
+    // nested deeper than MaxDepth).
     static std::shared_ptr<const LayoutDocument> Parse(std::string name, std::string_view xml);
 
     // Turns a "data-source" text into the element's data source at every clone (the app resolves

@@ -330,6 +330,9 @@ const std::map<std::string_view, PropertyReader>& Properties()
         { "visibility",
             Keyword(&InlineStyle::Visibility,
                 std::map<std::string_view, VisibilityStyle> { { "visible", VisibilityStyle::Visible }, { "hidden", VisibilityStyle::Hidden } }) },
+        { "overflow",
+            Keyword(&InlineStyle::Overflow,
+                std::map<std::string_view, OverflowStyle> { { "visible", OverflowStyle::Visible }, { "hidden", OverflowStyle::Hidden } }) },
         { "opacity", FloatProperty(&InlineStyle::Opacity) },
         { "translate",
             [](std::string_view value, InlineStyle& style) {

@@ -1,4 +1,5 @@
 #include "Platform/AR/ARCamera.h"
+#include "Platform/AR/ARSession.h"
 #include "Platform/AR/CpuImage.h"
 #include "Platform/AR/MemoryARCameraManager.h"
 #include "Platform/Core/Mat4.h"
@@ -84,6 +85,28 @@ TEST(MemoryARCameraManager, ChangesOnlyToAListedConfigurationAndWhenNotRefused)
     // A subsystem that does not exist does not run either.
     manager.SetSubsystem(false, true);
     EXPECT_FALSE(manager.IsSubsystemRunning());
+}
+
+TEST(MemoryARCameraManager, GivesCpuImagesOnlyWhileTheCameraAndTheSessionAreOn)
+{
+    struct Case {
+        bool SessionOn;
+        bool CameraOn;
+        bool Given;
+    };
+    MemoryARCameraManager manager;
+    manager.SetLatestImage(TwoPlanes());
+    for (const Case c : { Case { true, true, true }, Case { false, true, false }, Case { true, false, false }, Case { false, false, false } }) {
+        SCOPED_TRACE(testing::Message() << "session on " << c.SessionOn << ", camera on " << c.CameraOn);
+        Platform::ARSession::SetEnabled(c.SessionOn);
+        manager.SetEnabled(c.CameraOn);
+        CpuImage image;
+        EXPECT_EQ(manager.TryAcquireLatestCpuImage(image), c.Given);
+        EXPECT_EQ(image.IsValid(), c.Given);
+    }
+    Platform::ARSession::SetEnabled(true);
+    EXPECT_EQ(manager.OpenImageCount(), 0);
+    EXPECT_EQ(manager.AcquiredImageCount(), 1);
 }
 
 TEST(ARCamera, ProjectsWorldPointsToTheViewportWithTheirDepth)

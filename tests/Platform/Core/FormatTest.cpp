@@ -1,6 +1,7 @@
 #include "Platform/Core/ClassName.h"
 #include "Platform/Core/Format.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -37,12 +38,25 @@ TEST_P(FixedRounding, RoundsHalfAwayFromZeroOnTheShortestText)
     EXPECT_EQ(Platform::FormatFixed(c.Value, c.Decimals), c.Expected);
 }
 
+// "Minus2_5To0Decimals": test names take letters, digits and '_' only.
+std::string FixedName(const testing::TestParamInfo<FixedCase>& info)
+{
+    char text[32] {};
+    const auto end = std::to_chars(text, text + sizeof text - 1, info.param.Value).ptr;
+    std::string name;
+    for (const char* c = text; c != end; ++c) {
+        name += *c == '-' ? "Minus" : *c == '.' ? "_" : *c == '+' ? "" : std::string(1, *c);
+    }
+    return name + "To" + std::to_string(info.param.Decimals) + "Decimals";
+}
+
 INSTANTIATE_TEST_SUITE_P(Numbers, FixedRounding,
     testing::Values(FixedCase { 0.125, 2, "0.13" }, FixedCase { 2.675, 2, "2.68" }, FixedCase { -0.125, 2, "-0.13" },
         FixedCase { 0.5, 0, "1" }, FixedCase { 1.5, 0, "2" }, FixedCase { 2.5, 0, "3" }, FixedCase { -2.5, 0, "-3" },
         FixedCase { 9.995, 2, "10.00" }, FixedCase { 0.0, 3, "0.000" }, FixedCase { -0.001, 2, "0.00" },
         FixedCase { 123456789.0, 1, "123456789.0" }, FixedCase { 1e-7, 3, "0.000" }, FixedCase { 0.0005, 3, "0.001" },
-        FixedCase { 1e21, 0, "1000000000000000000000" }));
+        FixedCase { 1e21, 0, "1000000000000000000000" }),
+    FixedName);
 
 TEST(Format, PlaceholdersWidthsAndKinds)
 {

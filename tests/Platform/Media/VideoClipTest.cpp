@@ -60,6 +60,8 @@ TEST(VideoClip, RefusesTextsThatAreNoClip)
         { R"({"name":"A","width":4,"height":4,"frameCount":65536,"frameRate":1})", "frame count 65536" },
         { R"({"name":"A","width":4,"height":4,"frameCount":1,"frameRate":0})", "frame rate 0" },
         { R"({"name":"A","width":4,"height":4,"frameCount":1,"frameRate":-30})", "frame rate -30" },
+        // Too large for a double: not a syntax error, but no clip either.
+        { R"({"name":"A","width":4,"height":4,"frameCount":1,"frameRate":1e999})", "not valid JSON" },
     };
     for (const auto& [json, expected] : cases) {
         std::string error;
@@ -69,12 +71,13 @@ TEST(VideoClip, RefusesTextsThatAreNoClip)
     EXPECT_THROW(VideoClip::Create("A", 4, 4, 1, 0.0), std::invalid_argument);
 }
 
-TEST(VideoClip, LoadLogsAMissingFileAMisnamedClipAndARefusedName)
+TEST(VideoClip, LoadLogsAMissingFileAMisnamedClipARefusedNameAndAnUnreadableNumber)
 {
     Testing::TemporaryFolder folder;
     std::filesystem::create_directories(folder.Path() / "Videos");
     Testing::TemporaryFolder::Write(folder.Path() / "Videos/Other.json",
         R"({"name":"Renamed","width":4,"height":4,"frameCount":1,"frameRate":1})");
+    Testing::TemporaryFolder::Write(folder.Path() / "Videos/Huge.json", R"({"name":"Huge","width":1e999})");
     const auto previousRoot = Platform::ResourceStore::Root();
     Platform::ResourceStore::SetRoot(folder.Path());
     Testing::LogCapture log;
@@ -82,13 +85,15 @@ TEST(VideoClip, LoadLogsAMissingFileAMisnamedClipAndARefusedName)
     EXPECT_EQ(VideoClip::Load("Missing"), nullptr);
     EXPECT_EQ(VideoClip::Load("Other"), nullptr);
     EXPECT_EQ(VideoClip::Load("../Videos/Other"), nullptr);
+    EXPECT_EQ(VideoClip::Load("Huge"), nullptr);
     Platform::ResourceStore::SetRoot(previousRoot);
 
     const auto lines = log.Texts();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "[VideoClip] No clip Videos/Missing.json: the file is missing or its name is refused");
     EXPECT_EQ(lines[1], "[VideoClip] The clip Videos/Other.json is not loaded: it is named 'Renamed'");
     EXPECT_EQ(lines[2], "[VideoClip] No clip Videos/../Videos/Other.json: the file is missing or its name is refused");
+    EXPECT_TRUE(lines[3].starts_with("[VideoClip] The clip Videos/Huge.json is not loaded: it is not valid JSON")) << lines[3];
 }
 
 TEST(VideoFrameCode, ReadsBackTheClipAndFrameAtEverySize)

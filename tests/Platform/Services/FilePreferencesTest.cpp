@@ -8,6 +8,11 @@
 #include <limits>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -76,43 +81,92 @@ TEST_F(Preferences, ALeftoverTemporaryFileIsIgnoredAndReplaced)
         store.Flush();
     }
     // A crash in the middle of a later save left its temporary file half-written.
-    Testing::TemporaryFolder::Write(Aside(".tmp"), "{\"SkipTutorial\": {\"in");
+    Testing::TemporaryFolder::Write(Aside(".tmp-a1B2c3"), "{\"SkipTutorial\": {\"in");
     FilePreferences store(Folder.Path());
     EXPECT_EQ(store.GetInt("SkipTutorial", 0), 1);
     EXPECT_TRUE(Log.Lines().empty());
 
     store.SetInt("SkipTutorial", 0);
     store.Flush();
-    EXPECT_FALSE(fs::exists(Aside(".tmp")));
+    EXPECT_FALSE(fs::exists(Aside(".tmp-a1B2c3")));
     EXPECT_EQ(FilePreferences(Folder.Path()).GetInt("SkipTutorial", -1), 0);
 }
 
 TEST_F(Preferences, AMalformedFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty)
 {
-    const char* cases[] = {
-        "{\"SkipTutorial\": {\"int\": 1}",
-        "[1, 2]",
-        "{\"SkipTutorial\": 1}",
-        "{\"SkipTutorial\": {\"int\": \"1\"}}",
-        "{\"SkipTutorial\": {\"int\": 1, \"float\": 1.0}}",
-        "{\"SkipTutorial\": {\"int\": 3000000000}}",
-        "{\"SkipTutorial\": {\"bool\": true}}",
-        "",
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string longText(100000, 'x');
+    struct Case {
+        std::string Text;
+        std::string Reason;
     };
-    for (const char* text : cases) {
-        SCOPED_TRACE(text);
+    const Case cases[] = {
+        { "{\"SkipTutorial\": {\"int\": 1}", "parse error" },
+        { "[1, 2]", "not an object" },
+        { "{\"SkipTutorial\": 1}", "not one typed value" },
+        { "{\"SkipTutorial\": {\"int\": \"1\"}}", "not an integer" },
+        { "{\"SkipTutorial\": {\"int\": 1, \"float\": 1.0}}", "not one typed value" },
+        { "{\"SkipTutorial\": {\"int\": 3000000000}}", "out of range" },
+        { "{\"SkipTutorial\": {\"bool\": true}}", "unknown kind 'bool'" },
+        { "", "parse error" },
+        // Only the kind of a wrong value is told, never the value itself.
+        { "{\"Volume\": {\"float\": [\"" + longText + "\"]}}", "the float entry 'Volume' holds an array" },
+        { "{\"Volume\": {\"float\": {\"a\": true}}}", "the float entry 'Volume' holds an object" },
+        // Deeper than any entry can be: refused before anything walks it.
+        { "{\"Volume\": {\"float\": " + deep + "}}", "nested deeper than" },
+        { deep, "nested deeper than" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text.substr(0, 60));
         fs::remove(Aside());
         Log.Clear();
-        Testing::TemporaryFolder::Write(File(), text);
+        Testing::TemporaryFolder::Write(File(), c.Text);
 
         FilePreferences store(Folder.Path());
-        EXPECT_FALSE(store.HasKey("SkipTutorial"));
+        EXPECT_FALSE(store.HasKey("SkipTutorial") || store.HasKey("Volume"));
         EXPECT_FALSE(fs::exists(File()));
-        EXPECT_EQ(Testing::TemporaryFolder::Read(Aside()), text);
-        ASSERT_EQ(Log.Lines().size(), 1u);
-        EXPECT_EQ(Log.Lines()[0].Level, Platform::LogLevel::Warning);
-        EXPECT_TRUE(Log.Contains("malformed")) << Log.Lines()[0].Text;
+        EXPECT_EQ(Testing::TemporaryFolder::Read(Aside()), c.Text);
+        const auto lines = Log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const auto& line = lines[0];
+        EXPECT_EQ(line.Level, Platform::LogLevel::Warning);
+        EXPECT_THAT(line.Text, testing::HasSubstr(File().string() + " is malformed"));
+        EXPECT_THAT(line.Text, testing::HasSubstr(c.Reason));
+        EXPECT_LT(line.Text.size(), 400u) << "the warning stays one readable line";
     }
+}
+
+TEST_F(Preferences, TheNestingBoundCountsEveryContainerOfTheDocument)
+{
+    // The document and the entry are two; the rest are arrays in the float's place.
+    for (const auto& [arrays, reason] : { std::pair { FilePreferences::MaxDepth - 2, "holds an array" },
+             std::pair { FilePreferences::MaxDepth - 1, "nested deeper than" } }) {
+        SCOPED_TRACE(arrays);
+        Log.Clear();
+        fs::remove(Aside());
+        Testing::TemporaryFolder::Write(File(), "{\"Volume\": {\"float\": " + std::string(arrays, '[') + std::string(arrays, ']') + "}}");
+        FilePreferences store(Folder.Path());
+        EXPECT_TRUE(Log.Contains(reason)) << testing::PrintToString(Log.Texts());
+    }
+}
+
+TEST_F(Preferences, AFolderInThePlaceOfTheFileIsWarnedAboutKeptAndNeverWrittenOver)
+{
+    fs::create_directory(File());
+    Testing::TemporaryFolder::Write(File() / "kept.txt", "mine");
+
+    FilePreferences store(Folder.Path());
+    EXPECT_FALSE(store.HasKey("SkipTutorial"));
+    ASSERT_EQ(Log.Lines().size(), 1u);
+    EXPECT_EQ(Log.Lines()[0].Level, Platform::LogLevel::Warning);
+    EXPECT_THAT(Log.Lines()[0].Text, testing::HasSubstr(File().string() + " is not a file"));
+
+    store.SetInt("SkipTutorial", 1);
+    store.Flush();
+    EXPECT_EQ(store.GetInt("SkipTutorial", 0), 1) << "the change stays in memory";
+    EXPECT_EQ(Log.Count("Not saving over"), 1);
+    EXPECT_EQ(Testing::TemporaryFolder::Read(File() / "kept.txt"), "mine");
+    EXPECT_FALSE(fs::exists(Aside()));
 }
 
 TEST_F(Preferences, AnEarlierCorruptCopyIsNotOverwritten)
@@ -138,6 +192,26 @@ TEST_F(Preferences, AFailedSaveIsLoggedAndKeepsTheValuesInMemory)
     ASSERT_EQ(Log.Lines().size(), 1u);
     EXPECT_EQ(Log.Lines()[0].Level, Platform::LogLevel::Error);
     EXPECT_TRUE(Log.Contains("Could not save")) << Log.Lines()[0].Text;
+}
+
+TEST_F(Preferences, ASaveWaitsForAnotherProcessOnlySoLongThenKeepsTheChangesForTheNextFlush)
+{
+    // Another process stopped in the middle of its save, holding the lock.
+    const auto lockPath = Aside(".lock");
+    const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    FilePreferences store(Folder.Path());
+    store.SetInt("SkipTutorial", 1);
+    store.Flush();
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(Log.Count("Could not save"), 1);
+    EXPECT_EQ(Log.Count("(lock: "), 1) << testing::PrintToString(Log.Texts());
+
+    ::close(held);
+    store.Flush();
+    EXPECT_EQ(FilePreferences(Folder.Path()).GetInt("SkipTutorial", 0), 1);
 }
 
 TEST_F(Preferences, AStringThatCannotBeSavedIsRefusedAndTheRestIsSaved)

@@ -94,4 +94,23 @@ TEST_F(DesktopOpenerTest, RefusesWhatTheOpenerWouldTakeForAnOption)
     EXPECT_EQ(Recorded(), "1\nhttps://kelvarra.example/\n") << "only the last one ran";
 }
 
+TEST_F(UrlOpenerTest, WithoutAnOpenerInstalledTheUrlIsPrintedWithOneLineSayingWhy)
+{
+    TemporaryFolder empty;
+    const char* path = std::getenv("PATH");
+    const std::string previousPath = path ? path : "";
+    setenv("PATH", empty.Path().c_str(), 1);
+    Testing::LogCapture log;
+    testing::internal::CaptureStdout();
+    UrlOpener::Open("https://kelvarra.example/stories/old-mill");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    setenv("PATH", previousPath.c_str(), 1);
+
+    EXPECT_EQ(printed, "https://kelvarra.example/stories/old-mill\n");
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Level, Platform::LogLevel::Info);
+    EXPECT_EQ(lines[0].Text, "[UrlOpener] xdg-open is not installed, so the link is printed instead of opened");
+}
+
 } // namespace

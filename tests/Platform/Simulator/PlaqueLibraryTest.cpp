@@ -91,6 +91,8 @@ TEST_F(LibraryFiles, BadLibrariesFailWithTheirFaultNamed)
     const Case cases[] = {
         { nullptr, "cannot be read" },
         { "{ \"Images\": [ ", "is not valid JSON" },
+        // Too large for a double: not a syntax error, but still a library that cannot load.
+        { R"({ "Images": [ { "Name": "A", "Width": 1e999, "Height": 0.4, "Title": "T" } ] })", "is not valid JSON" },
         { "{ \"Name\": \"x\" }", "has no list 'Images'" },
         { R"({ "Images": [ { "Width": 0.6, "Height": 0.4, "Title": "T" } ] })", "has an image without a 'Name'" },
         { R"({ "Images": [ { "Name": "A", "Height": 0.4, "Title": "T" } ] })", "has an image 'A' without a number 'Width'" },

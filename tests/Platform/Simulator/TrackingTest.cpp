@@ -1,4 +1,5 @@
 // The simulated image tracking: plaques added at first sight, updated every frame, removed after a while out of view.
+#include "Platform/AR/ARSession.h"
 #include "Platform/Simulator/SimulatorScene.h"
 
 #include <algorithm>
@@ -170,6 +171,32 @@ TEST_F(Tracking, TheDeviceGivesItsLibraryOnlyToATrackingWithout)
     device->Start();
     EXPECT_EQ(device->ImageManager()->ReferenceLibrary(), Library().ReferenceLibrary());
     EXPECT_NE(device->CameraManager(), CameraManager) << "managers it was not given are its own";
+}
+
+TEST_F(Tracking, NothingIsTrackedWhileTheSessionOrTheCameraIsOff)
+{
+    struct Case {
+        bool SessionOn;
+        bool CameraOn;
+    };
+    auto device = MakeDevice(Site, CameraPath::Still(AtOldMill));
+    device->Start();
+    for (const Case c : { Case { false, true }, Case { true, false }, Case { false, false } }) {
+        SCOPED_TRACE(testing::Message() << "session on " << c.SessionOn << ", camera on " << c.CameraOn);
+        // A restart, as the scanner's reset does, so that the plaque would be found afresh.
+        ImageManager->SetEnabled(false);
+        ImageManager->SetEnabled(true);
+        Platform::ARSession::SetEnabled(c.SessionOn);
+        CameraManager->SetEnabled(c.CameraOn);
+        auto frames = Run(0.3);
+        EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](const Frame& f) { return f.Added.empty() && f.Updated.empty(); }));
+        EXPECT_EQ(ImageManager->TrackableCount(), 0);
+
+        Platform::ARSession::SetEnabled(true);
+        CameraManager->SetEnabled(true);
+        frames = Run(0.1);
+        ASSERT_EQ(frames[0].Added.size(), 1u) << "found as soon as both are on";
+    }
 }
 
 } // namespace

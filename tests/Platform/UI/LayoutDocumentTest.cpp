@@ -173,6 +173,19 @@ TEST_F(LayoutDocumentTest, BadDocumentsLogAnErrorNamingDocumentAndLine)
     }
 }
 
+// <Layout> and the given number of elements inside one another, one a line.
+std::string Nested(int elements)
+{
+    std::string xml = "<Layout>\n";
+    for (int i = 0; i < elements; ++i) {
+        xml += "<Element>\n";
+    }
+    for (int i = 0; i < elements; ++i) {
+        xml += "</Element>";
+    }
+    return xml + "</Layout>";
+}
+
 TEST_F(LayoutDocumentTest, ParseThrowsWithDocumentAndLine)
 {
     struct Case {
@@ -188,14 +201,18 @@ TEST_F(LayoutDocumentTest, ParseThrowsWithDocumentAndLine)
         { "<Layout>\n\n<Element style=\"width 5px\"/></Layout>", 3, "has no ':'" },
         { "", 1, "malformed XML" },
         { "<!-- only a comment -->", 1, "malformed XML" },
+        // One element a line, so the line is the depth: the first one past the bound is named.
+        { Nested(20000), LayoutDocument::MaxDepth + 1, "<Element> is nested deeper than 64 elements" },
+        { Nested(LayoutDocument::MaxDepth), LayoutDocument::MaxDepth + 1, "nested deeper" },
     };
+    EXPECT_NO_THROW(LayoutDocument::Parse("Inline", Nested(LayoutDocument::MaxDepth - 1))) << "a document as deep as the bound";
     for (const Case& c : cases) {
         try {
             LayoutDocument::Parse("Inline", c.Xml);
-            ADD_FAILURE() << "no error for " << c.Xml;
+            ADD_FAILURE() << "no error for " << c.Xml.substr(0, 80);
         } catch (const LayoutError& error) {
             EXPECT_EQ(error.Document(), "Inline");
-            EXPECT_EQ(error.Line(), c.Line) << c.Xml;
+            EXPECT_EQ(error.Line(), c.Line) << c.Xml.substr(0, 80);
             const std::string message = error.what();
             EXPECT_TRUE(message.starts_with("Layout 'Inline' line " + std::to_string(c.Line) + ": ")) << message;
             EXPECT_NE(message.find(c.Expected), std::string::npos) << message;

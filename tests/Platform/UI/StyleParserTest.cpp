@@ -66,6 +66,15 @@ TEST(StyleParser, Colours)
     }
 }
 
+TEST(StyleParser, Overflow)
+{
+    EXPECT_EQ(StyleParser::ParseInline("overflow: hidden").Style.Overflow, OverflowStyle::Hidden);
+    EXPECT_EQ(StyleParser::ParseInline("overflow: visible").Style.Overflow, OverflowStyle::Visible);
+    const auto scroll = StyleParser::ParseInline("overflow: scroll");
+    EXPECT_FALSE(scroll.Error.empty());
+    EXPECT_FALSE(scroll.Style.Overflow);
+}
+
 TEST(StyleParser, InlineShorthandsAndErrors)
 {
     const auto parsed = StyleParser::ParseInline(

@@ -58,6 +58,7 @@ TEST(TutorialPage, APageIsRefusedWithTheReason)
     const Case cases[] = {
         { "{", "it is not valid JSON" },
         { "[]", "it is not a JSON object" },
+        { R"({ "Title": "T", "Description": "D", "Order": 1e999 })", "it is not valid JSON" },
         { R"({ "Description": "D" })", "the field 'Title' is missing" },
         { R"({ "Title": "T", "Description": 3 })", "the field 'Description' is not a string" },
         { R"({ "Title": "T", "Description": "D" })", "the field 'VideoSequence' is missing or not an object" },
@@ -104,6 +105,7 @@ TEST(TutorialPage, AFaultyFileIsSkippedAndTheOthersLoad)
     std::filesystem::copy_file(real / "TutorialPages" / "02_PlaceObject.json", pages / "03_Place.json");
     std::filesystem::copy_file(real / "TutorialPages" / "01_ScanPlaque.json", pages / "01_Scan.json");
     Testing::TemporaryFolder::Write(pages / "02_Broken.json", R"({ "Title": "Broken" })");
+    Testing::TemporaryFolder::Write(pages / "04_Huge.json", R"({ "Title": "Huge", "Description": 1e999 })");
     Testing::TemporaryFolder::Write(pages / "notes.txt", "not a page");
     Platform::ResourceStore::SetRoot(root.Path());
 
@@ -113,8 +115,10 @@ TEST(TutorialPage, AFaultyFileIsSkippedAndTheOthersLoad)
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0]->VideoSequence->LoopVideoEntry->Name(), "Tutorial_ScanLoop");
     EXPECT_EQ(loaded[1]->VideoSequence->LoopVideoEntry->Name(), "Tutorial_PlaceLoop");
-    EXPECT_EQ(log.Texts(), std::vector<std::string> {
-        "[TutorialPage] Skipped tutorial page 'TutorialPages/02_Broken.json': the field 'Description' is missing" });
+    const auto lines = log.Texts();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "[TutorialPage] Skipped tutorial page 'TutorialPages/02_Broken.json': the field 'Description' is missing");
+    EXPECT_TRUE(lines[1].starts_with("[TutorialPage] Skipped tutorial page 'TutorialPages/04_Huge.json': it is not valid JSON")) << lines[1];
 }
 
 } // namespace

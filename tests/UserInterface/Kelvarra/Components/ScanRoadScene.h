@@ -202,7 +202,8 @@ protected:
     bool Shows(std::string_view pageName) const { return Find(pageName) != nullptr; }
 
     // A press and release at the middle of the element, as a finger would; the document must have
-    // been laid out.
+    // been laid out. The test fails when something else takes the pointer there (the element is
+    // covered, clipped or hidden).
     void Click(std::string_view name)
     {
         const auto element = Find(name);
@@ -210,6 +211,9 @@ protected:
         const auto bounds = element->WorldBound();
         ASSERT_GT(bounds.Width, 0.0f) << name << " is not laid out";
         const Platform::UI::Vector2 middle { bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2 };
+        const auto picked = Document->Pick(middle);
+        ASSERT_TRUE(picked && element->Contains(*picked))
+            << name << " is not what the pointer hits; it hits " << (picked ? picked->Name() : std::string("nothing"));
         Document->SendPointerDown(0, middle);
         Document->SendPointerUp(0, middle);
     }

@@ -70,6 +70,9 @@ TEST_F(ScanTest, OnlyAUsableSessionStartsScanningOtherwiseTheErrorShows)
     const Case cases[] = {
         { ARSessionState::None, false },
         { ARSessionState::Unsupported, false },
+        { ARSessionState::CheckingAvailability, false },
+        { ARSessionState::NeedsInstall, false },
+        { ARSessionState::Installing, false },
         { ARSessionState::Ready, true },
         { ARSessionState::Initializing, true },
         { ARSessionState::Tracking, true },

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ protected:
             Frames(1, 0.25);
         }
     }
+    // Runs frames 50 ms apart until exactly `seconds` have passed since `start`, a multiple of 50 ms.
+    void Every50MsUntil(double start, double seconds)
+    {
+        const long last = std::lround(seconds * 20.0);
+        for (long i = std::lround((Clock->Seconds() - start) * 20.0) + 1; i <= last; ++i) {
+            Clock->Set(start + static_cast<double>(i) / 20.0);
+            Loop().Step();
+            Workers->RunAll();
+        }
+    }
     std::vector<std::string> TypeClasses() const
     {
         std::vector<std::string> found;
@@ -60,18 +71,21 @@ TEST_F(ToastNotificationModalTest, ADelayOf3FadesAfter3SecondsIsClearAfter4Point
     const double start = Clock->Seconds();
     Host->SendToastNotification(ToastType::Success, "Successfully saved screenshot", 3.0f);
     EXPECT_EQ(BoxOpacity(), 0.0f);
-    Frames(1, 0.25);
+    Every50MsUntil(start, 0.1);
     EXPECT_EQ(BoxOpacity(), 1.0f) << "faded in within 100 ms";
 
-    Until(start, 2.75);
+    // The fade begins in the frame at 3 s, from that frame's time.
+    Every50MsUntil(start, 3.0);
     EXPECT_EQ(BoxOpacity(), 1.0f);
-    Until(start, 3.0);
+    Every50MsUntil(start, 3.05);
     EXPECT_LT(BoxOpacity(), 1.0f);
-    Until(start, 4.5);
+    Every50MsUntil(start, 4.45);
+    EXPECT_GT(BoxOpacity(), 0.0f);
+    Every50MsUntil(start, 4.5);
     EXPECT_EQ(BoxOpacity(), 0.0f);
-    Until(start, 5.75);
+    Every50MsUntil(start, 5.95);
     ASSERT_TRUE(Toast());
-    Until(start, 6.0);
+    Every50MsUntil(start, 6.0);
     EXPECT_FALSE(Toast());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the timer that closed it was the only one";
 }
@@ -85,9 +99,9 @@ TEST_F(ToastNotificationModalTest, ADelayOf0StaysUntilAClickFadesIt3SecondsLater
 
     const double click = Clock->Seconds();
     Click("Text");
-    Until(click, 2.75);
-    EXPECT_EQ(BoxOpacity(), 1.0f);
     Until(click, 3.0);
+    EXPECT_EQ(BoxOpacity(), 1.0f);
+    Until(click, 3.25);
     EXPECT_LT(BoxOpacity(), 1.0f);
     Until(click, 5.75);
     ASSERT_TRUE(Toast());
