@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Services/Screen.h"
+#include "Platform/UI/Vector2.h"
 #include "app/VisitOptions.h"
 #include "app/VisitSummary.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,6 +40,8 @@ class KelvarraUserInterface;
 }
 
 namespace Kelvarra {
+
+class VisitScreens;
 
 // One whole visit on the simulated phone, as a visitor makes it: the loading scene, splash, the
 // onboarding and tutorial when they are due, a scan of the chosen story's plaque, placing the
@@ -85,8 +89,15 @@ private:
     // is missing, not laid out or covered by something else.
     bool Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name);
     bool Click(std::string_view name) { return Click(Find(name), name); }
-    // Clicks each named element once, one a frame, in order.
-    std::function<bool()> ClickInTurn(std::vector<std::string_view> names);
+    // The middle of the element when a finger there would reach it.
+    std::optional<Platform::UI::Vector2> Reachable(const std::shared_ptr<Platform::UI::Element>& element) const;
+    // With pictures of the screens, the screen just before a click that reaches its element.
+    bool ShotAndClick(std::string_view caption, std::string_view name);
+    // Clicks each named element once, one a frame, in order. With pictures of the screens, each
+    // caption given is the picture taken before the click of the same place, when it is not empty.
+    std::function<bool()> ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore = {});
+    // The screen as it is now, when pictures of the screens were asked for.
+    void Shot(std::string_view caption);
 
     // The phone moves to the pose over the seconds; returns when it gets there, in path time.
     double MovePhone(const Platform::Pose& pose, double seconds);
@@ -96,6 +107,7 @@ private:
 
     VisitOptions _options;
     VisitSummary _summary;
+    std::unique_ptr<VisitScreens> _screens;
     std::filesystem::path _galleryFolder;
     std::unique_ptr<Platform::PlaqueLibrary> _plaques;
     std::shared_ptr<Platform::ManualClock> _clock;
@@ -119,6 +131,7 @@ private:
     double _phoneArrives { 0.0 };
     double _gesturesEnd { 0.0 };
     std::set<std::filesystem::path> _galleryBefore;
+    double _toastShown { -1.0 };
 
     // What the visit replaced, put back at its end.
     Platform::Log::Sink _previousSink;
