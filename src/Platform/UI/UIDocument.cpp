@@ -8,21 +8,21 @@
 #include "Platform/UI/PointerDownEvent.h"
 #include "Platform/UI/PointerMoveEvent.h"
 #include "Platform/UI/PointerUpEvent.h"
+#include "Platform/UI/StyleResolver.h"
 
 namespace Platform::UI {
 
 namespace {
 
-bool Hides(const Element& element)
+// Picking reads the effective style, sheets included, so it takes the pointer where the screen paints.
+bool Hides(const InlineStyle& style)
 {
-    const InlineStyle& style = element.Style();
     return style.Display == DisplayStyle::None || style.Visibility == VisibilityStyle::Hidden;
 }
 
 // The box inside the borders, which overflow hidden clips the children to.
-Rect PaddingBox(const Element& element, float x, float y)
+Rect PaddingBox(const Element& element, const InlineStyle& style, float x, float y)
 {
-    const InlineStyle& style = element.Style();
     const Rect& rect = element.LayoutRect();
     const float left = style.BorderLeftWidth.value_or(0.0f);
     const float top = style.BorderTopWidth.value_or(0.0f);
@@ -33,7 +33,8 @@ Rect PaddingBox(const Element& element, float x, float y)
 
 std::shared_ptr<Element> PickIn(const std::shared_ptr<Element>& element, float originX, float originY, Vector2 point)
 {
-    if (Hides(*element)) {
+    const InlineStyle style = StyleResolver::Compute(*element);
+    if (Hides(style)) {
         return nullptr;
     }
     const ResolvedStyle resolved = element->Resolved();
@@ -41,7 +42,7 @@ std::shared_ptr<Element> PickIn(const std::shared_ptr<Element>& element, float o
     const float x = originX + rect.X + resolved.Translate.X;
     const float y = originY + rect.Y + resolved.Translate.Y;
     // A child sticking out of a clipping parent is not drawn there, so it takes no pointer there.
-    const bool clipped = element->Style().Overflow == OverflowStyle::Hidden && !PaddingBox(*element, x, y).Contains(point.X, point.Y);
+    const bool clipped = style.Overflow == OverflowStyle::Hidden && !PaddingBox(*element, style, x, y).Contains(point.X, point.Y);
     if (!clipped) {
         const auto& children = element->Children();
         // Later children are drawn above earlier ones.

@@ -5,6 +5,7 @@
 #include "Platform/UI/PointerDownEvent.h"
 #include "Platform/UI/PointerMoveEvent.h"
 #include "Platform/UI/PointerUpEvent.h"
+#include "Platform/UI/StyleSheet.h"
 #include "Platform/UI/UIDocument.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,26 @@ TEST_F(PointerTest, AParentWithOverflowHiddenClipsItsChildrenForThePointer)
     document->SendPointerDown(1, { 50, 50 });
     document->SendPointerUp(1, { 50, 50 });
     EXPECT_TRUE(calls.empty());
+}
+
+// What a style sheet hides or clips is neither painted nor picked there.
+TEST_F(PointerTest, StylesFromASheetHideAndClipForThePointer)
+{
+    container->Style().Width = Length::Px(150);
+    container->Style().FlexShrink = 0.0f;
+    left->Style().FlexShrink = 0.0f;
+    right->Style().FlexShrink = 0.0f;
+    document->UpdateLayout();
+    ASSERT_EQ(document->Pick({ 175, 50 }), right);
+
+    document->Root()->AddStyleSheet(StyleSheet::Parse("Pointer.css", ".clip { overflow: hidden } .gone { display: none }"));
+    container->AddClass("clip");
+    EXPECT_EQ(document->Pick({ 125, 50 }), right);
+    EXPECT_EQ(document->Pick({ 175, 50 }), document->Root());
+
+    left->AddClass("gone");
+    document->UpdateLayout();
+    EXPECT_EQ(document->Pick({ 50, 50 }), right) << "the right one moves into the free place";
 }
 
 TEST_F(PointerTest, PressAndReleaseOnTheSameElementClicks)
