@@ -56,7 +56,8 @@ std::shared_ptr<const VideoClip> VideoClip::FromJson(std::string_view json, std:
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& parseError) {
+    } catch (const nlohmann::json::exception& parseError) {
+        // Not only syntax: a number too large for a double is an out_of_range.
         error = std::string("it is not valid JSON: ") + parseError.what();
         return nullptr;
     }

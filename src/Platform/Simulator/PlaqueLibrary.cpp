@@ -61,7 +61,8 @@ PlaqueLibrary PlaqueLibrary::Load(std::string_view resourceName)
     Json document;
     try {
         document = Json::parse(*text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only syntax: a number too large for a double is an out_of_range.
         Fail(resourceName, std::string("is not valid JSON: ") + error.what());
     }
     if (!document.is_object() || !document.contains("Images") || !document["Images"].is_array()) {

@@ -70,7 +70,8 @@ std::shared_ptr<const TutorialPage> TutorialPage::FromJson(std::string_view json
     Json document;
     try {
         document = Json::parse(json);
-    } catch (const Json::parse_error& parseError) {
+    } catch (const Json::exception& parseError) {
+        // Not only syntax: a number too large for a double is an out_of_range.
         error = std::string("it is not valid JSON: ") + parseError.what();
         return nullptr;
     }
