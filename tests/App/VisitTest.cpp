@@ -5,6 +5,7 @@
 #include "Platform/Services/TemporaryFolder.h"
 #include "Platform/Services/UrlOpener.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "app/CommandLine.h"
 #include "app/Visit.h"
 
@@ -41,6 +42,7 @@ Outcome RunVisit(const std::filesystem::path& folder)
     {
         Testing::LogCapture log;
         Kelvarra::Visit visit(options);
+        Testing::WorkerThreads::InFrontOfInstalled();
         outcome.Summary = visit.Run();
         for (const auto& line : log.Lines()) {
             if (line.Level != Platform::LogLevel::Info) {

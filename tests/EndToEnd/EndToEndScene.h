@@ -26,6 +26,7 @@
 #include "Platform/Simulator/SimulatedDevice.h"
 #include "Platform/Simulator/Site.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "UserInterface/Core/UIManager.h"
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
 #include "app/MainScene.h"
@@ -69,7 +70,7 @@ protected:
     void SetUp() override
     {
         LoopFixture::SetUp();
-        _previousExecutor = Platform::WorkerPool::Install(Jobs);
+        _previousExecutor = Platform::WorkerPool::Install(WorkerThreads::InFrontOf(Jobs));
         _previousPreferences = Platform::Preferences::Install(std::make_shared<Platform::MemoryPreferences>());
         Platform::Folders::SetPersistentDataPath(Data.Path());
     }
