@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -49,7 +50,9 @@ PlaqueProjection::Homography MakeHomography(FuzzedDataProvider& input, int srcW,
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     QuietLog::Install();
-    FUZZ_CHECK(Kernels::HasAvx2());
+    if (!Kernels::HasAvx2()) {
+        std::fprintf(stderr, "This processor has no AVX2: the vector kernel falls back to the scalar one.\n");
+    }
     return 0;
 }
 
