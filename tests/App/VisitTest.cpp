@@ -42,6 +42,7 @@ Outcome RunVisit(const std::filesystem::path& folder)
     {
         Testing::LogCapture log;
         Kelvarra::Visit visit(options);
+        // The tsan run puts the visit's jobs on real threads; the visit puts its own executor back.
         Testing::WorkerThreads::InFrontOfInstalled();
         outcome.Summary = visit.Run();
         for (const auto& line : log.Lines()) {

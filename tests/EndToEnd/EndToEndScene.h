@@ -44,8 +44,9 @@ namespace Testing {
 
 // The app's main scene on the simulated device, built by the app's own builder, on a frame loop
 // with a manual clock. The OCR reads through the real library; its jobs, like every worker job,
-// run right after the frame that started them, so a visit repeats exactly. The OCR language data is installed into a fresh data
-// folder.
+// end right after the frame that started them, so a visit repeats exactly (they run on the test's
+// thread, or beside the frame on real threads with KELVARRA_TEST_WORKER_THREADS=1). The OCR
+// language data is installed into a fresh data folder.
 class EndToEndScene : public LoopFixture {
 public:
     static const Platform::PlaqueLibrary& Library()
