@@ -22,6 +22,7 @@
 #include "Platform/UI/UIDocumentComponent.h"
 #include "Platform/UI/UIFrameHook.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "UserInterface/Core/Router.h"
 #include "UserInterface/Core/UIBuilder.h"
 #include "UserInterface/Core/UIManager.h"
@@ -66,7 +67,7 @@ protected:
         Preferences->SetInt("HasVisitedScanPage", 1);
         Preferences->SetInt("SkipTutorial", 1);
         _previousPreferences = Platform::Preferences::Install(Preferences);
-        _previousWorkers = Platform::WorkerPool::Install(Workers);
+        _previousWorkers = Platform::WorkerPool::Install(Testing::WorkerThreads::InFrontOf(Workers));
         auto gallery = std::make_shared<Platform::FolderGallery>(Folder.Path() / "gallery");
         gallery->SetPermission(Platform::GalleryPermission::Granted);
         _previousGallery = Platform::Gallery::Install(gallery);

@@ -6,6 +6,7 @@
 #include "Platform/Services/TemporaryFolder.h"
 #include "Platform/Services/UrlOpener.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "app/CommandLine.h"
 #include "app/Visit.h"
 
@@ -42,6 +43,8 @@ Outcome RunVisit(const std::filesystem::path& folder)
     {
         Testing::LogCapture log;
         Kelvarra::Visit visit(options);
+        // The tsan run puts the visit's jobs on real threads; the visit puts its own executor back.
+        Testing::WorkerThreads::InFrontOfInstalled();
         outcome.Summary = visit.Run();
         for (const auto& line : log.Lines()) {
             if (line.Level != Platform::LogLevel::Info) {

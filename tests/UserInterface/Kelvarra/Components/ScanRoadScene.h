@@ -23,6 +23,7 @@
 #include "Platform/UI/UIDocument.h"
 #include "Platform/UI/UIFrameHook.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "UserInterface/Core/Component.h"
 #include "UserInterface/Core/IRouter.h"
 #include "UserInterface/Core/Router.h"
@@ -114,7 +115,7 @@ protected:
         LoopFixture::SetUp();
         Journal().clear();
         _previousPreferences = Platform::Preferences::Install(Preferences);
-        _previousWorkers = Platform::WorkerPool::Install(Workers);
+        _previousWorkers = Platform::WorkerPool::Install(Testing::WorkerThreads::InFrontOf(Workers));
         _previousNow = Platform::LocalTime::SetNowSource([] { return Platform::LocalTime { 2024, 5, 17, 10, 30, 0, 0 }; });
         _previousArState = Platform::ARSession::State();
         Platform::ARSession::SetState(Platform::ARSessionState::Ready);
