@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     const CameraIntrinsics& Intrinsics() const { return _intrinsics; }
     // The last rendered image; none before the first frame.
     const std::shared_ptr<CameraImageBuffer>& LatestImage() const { return _latest; }
+    // The last frame in colour, before the sensor's effects: RGBA rows top-down at the image's
+    // size and orientation; its luma is the image's plane. Empty before the first frame.
+    std::span<const std::uint8_t> ColourFrame() const { return _renderer.Colour(); }
 
     // Raised every frame with the touches of the script.
     Event<const TouchFrame&> OnTouches;
