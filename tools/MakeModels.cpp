@@ -195,7 +195,7 @@ void Write(const std::filesystem::path& folder, const std::string& name, const s
 
 void OldMill(const std::filesystem::path& folder)
 {
-    const std::vector<Material> materials { { "Stone", { 0.74f, 0.66f, 0.54f } }, { "Timber", { 0.56f, 0.37f, 0.21f } },
+    const std::vector<Material> materials { { "Stone", { 0.82f, 0.60f, 0.42f } }, { "Timber", { 0.56f, 0.37f, 0.21f } },
         { "DarkTimber", { 0.32f, 0.21f, 0.13f } }, { "Slate", { 0.33f, 0.32f, 0.35f } }, { "Window", { 0.16f, 0.19f, 0.23f } },
         { "Iron", { 0.22f, 0.22f, 0.24f } }, { "Water", { 0.28f, 0.48f, 0.62f } } };
     Node mill { "Mill", {}, {} };
@@ -209,7 +209,7 @@ void OldMill(const std::filesystem::path& folder)
     Box(mill.Parts["Window"], { -0.005f, 0.09f, -0.076f }, { 0.03f, 0.035f, 0.005f });
     Box(mill.Parts["Water"], { 0.07f, 0.003f, -0.12f }, { 0.07f, 0.006f, 0.08f });
     // The wheel turns about an axle out of the front wall; its node stands where the axle is.
-    Node wheel { "Wheel", { 0.07f, 0.095f, -0.078f }, {} };
+    Node wheel { "Wheel", { 0.07f, 0.104f, -0.078f }, {} };
     Frustum(wheel.Parts["Timber"], { 0.0f, 0.0f, -0.005f }, 0.085f, 0.085f, 0.022f, 40, true);
     Frustum(wheel.Parts["Iron"], { 0.0f, 0.0f, 0.0f }, 0.016f, 0.016f, 0.034f, 16, true);
     for (int i = 0; i < 12; ++i) {

@@ -4,6 +4,9 @@
 #include "Platform/Core/Vec3.h"
 #include "Platform/Render/GlProgram.h"
 
+#include <array>
+#include <memory>
+
 namespace Platform {
 
 // The one shader program both views draw with: daylight on lit surfaces, plaque faces as the
@@ -25,25 +28,39 @@ public:
 
     // The GL context must be current.
     SceneShader();
+    ~SceneShader();
+    SceneShader(const SceneShader&) = delete;
+    SceneShader& operator=(const SceneShader&) = delete;
 
-    // Uses the program with a view: world to clip, and the eye's place in the world.
-    void Begin(const Mat4& viewProjection, Vec3 eye, int viewportWidth, int viewportHeight) const;
-    void SetModel(const Mat4& model) const;
-    void SetMode(Mode mode, bool textured = false) const;
-    void SetShadowStrength(float strength) const;
+    // Starts a view: world to clip, and the eye's place in the world; the model is the identity.
+    void Begin(const Mat4& viewProjection, Vec3 eye);
+    // Uses the mode's program with the view's values.
+    void SetMode(Mode mode, bool textured = false);
+    void SetModel(const Mat4& model);
+    void SetShadowStrength(float strength);
 
 private:
-    GlProgram _program;
-    int _viewProjection { -1 };
-    int _inverseViewProjection { -1 };
-    int _model { -1 };
-    int _normalMatrix { -1 };
-    int _eye { -1 };
-    int _viewport { -1 };
-    int _mode { -1 };
-    int _textured { -1 };
-    int _shadowStrength { -1 };
-    int _texture { -1 };
+    struct Program {
+        std::unique_ptr<GlProgram> Shaders;
+        int ViewProjection { -1 };
+        int InverseViewProjection { -1 };
+        int Model { -1 };
+        int NormalMatrix { -1 };
+        int Eye { -1 };
+        int ShadowStrength { -1 };
+        int Texture { -1 };
+    };
+    // One program a mode, and the textured lit one after them.
+    static constexpr int TexturedLit = 5;
+
+    std::array<Program, 6> _programs;
+    Program* _current { nullptr };
+    std::array<float, 16> _viewProjection {};
+    std::array<float, 16> _inverseViewProjection {};
+    std::array<float, 16> _modelMatrix {};
+    std::array<float, 9> _normalMatrix {};
+    Vec3 _eye {};
+    float _shadowStrength { 0.0f };
 };
 
 } // namespace Platform

@@ -93,7 +93,7 @@ std::vector<std::uint8_t> SceneryImages::Paving(std::uint64_t seed, int size)
             const float tint = 0.92f + 0.14f * Uniform(bits);
             const float warm = 0.03f * (Uniform(bits >> 7) - 0.5f);
             const float g = grain[at];
-            std::array<float, 3> rgb { (0.62f + warm) * tint + 0.09f * g, 0.58f * tint + 0.09f * g, (0.52f - warm) * tint + 0.08f * g };
+            std::array<float, 3> rgb { (0.60f + warm) * tint + 0.09f * g, 0.58f * tint + 0.09f * g, (0.54f - warm) * tint + 0.09f * g };
             // Mortar joints, slightly darker and sandier, with a soft shoulder.
             const float joint = std::clamp(1.0f - block.Edge / 2.5f, 0.0f, 1.0f);
             for (float& c : rgb) {

@@ -185,28 +185,30 @@ void SiteRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     const Mat4 viewProjection = SensorProjection(camera, intr) * cameraPose.WorldToLocal();
-    _shader->Begin(viewProjection, cameraPose.Position, width, height);
+    _shader->Begin(viewProjection, cameraPose.Position);
 
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    _shader->SetMode(SceneShader::Mode::Sky);
-    _clouds->Bind();
-    _sky->Draw(0, 3);
-
+    // Front to back, so that the rasteriser's depth test spares the hidden pixels their shading:
+    // the plaques, their walls, the ground, and the sky where nothing else is.
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(GL_LEQUAL);
+    glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
-    _shader->SetMode(SceneShader::Mode::Lit, true);
-    _paving->Bind();
-    _mesh->Draw(0, groundCount);
-    _stone->Bind();
-    _mesh->Draw(groundCount, wallsEnd - groundCount);
     _shader->SetMode(SceneShader::Mode::Face);
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         TextureOf(drawn[i]->Face).Bind();
         _mesh->Draw(wallsEnd + static_cast<int>(i) * 6, 6);
     }
+    _shader->SetMode(SceneShader::Mode::Lit, true);
+    _stone->Bind();
+    _mesh->Draw(groundCount, wallsEnd - groundCount);
+    _paving->Bind();
+    _mesh->Draw(0, groundCount);
+    glDepthMask(GL_FALSE);
+    _shader->SetMode(SceneShader::Mode::Sky);
+    _clouds->Bind();
+    _sky->Draw(0, 3);
+    glDepthMask(GL_TRUE);
     _target->Read(rgba);
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Media/CameraViewRenderer.h"
 #include "Platform/Media/Texture2D.h"
+#include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Services/Screen.h"
 
 #include <algorithm>
@@ -181,8 +182,14 @@ std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
 
 void SimulatedDevice::AddPlacedObject(const std::shared_ptr<GameObject>& object, float size)
 {
-    std::erase_if(_placed, [](const auto& placed) { return placed.first.expired(); });
-    _placed.emplace_back(object, size);
+    std::erase_if(_placed, [](const Placed& placed) { return placed.Object.expired(); });
+    _placed.push_back({ object, size, nullptr });
+}
+
+void SimulatedDevice::AddPlacedObject(const std::shared_ptr<GameObject>& object, std::shared_ptr<const Model> model)
+{
+    std::erase_if(_placed, [](const Placed& placed) { return placed.Object.expired(); });
+    _placed.push_back({ object, 0.0f, std::move(model) });
 }
 
 void SimulatedDevice::ConnectView(CameraViewRenderer& renderer)
@@ -195,14 +202,35 @@ void SimulatedDevice::ConnectView(CameraViewRenderer& renderer)
     renderer.ShapeProvider = [weak] {
         std::vector<CameraViewRenderer::PlacedShape> shapes;
         if (const auto device = weak.lock()) {
-            for (const auto& [placed, size] : device->_placed) {
-                const auto object = placed.lock();
-                if (object && !object->IsDestroyed()) {
-                    shapes.push_back({ Pose { object->LocalPosition(), Quat::Identity() }, size });
+            for (const Placed& placed : device->_placed) {
+                const auto object = placed.Object.lock();
+                if (object && !object->IsDestroyed() && !placed.Shown) {
+                    shapes.push_back({ Pose { object->LocalPosition(), Quat::Identity() }, placed.Size });
                 }
             }
         }
         return shapes;
+    };
+}
+
+void SimulatedDevice::ConnectView(ARViewRenderer& renderer)
+{
+    std::weak_ptr<SimulatedDevice> weak = shared_from_this();
+    renderer.ImageProvider = [weak]() -> std::shared_ptr<const Texture2D> {
+        const auto device = weak.lock();
+        return device ? device->ViewImage() : nullptr;
+    };
+    renderer.ModelProvider = [weak] {
+        std::vector<ARViewRenderer::PlacedModel> models;
+        if (const auto device = weak.lock()) {
+            for (const Placed& placed : device->_placed) {
+                const auto object = placed.Object.lock();
+                if (object && !object->IsDestroyed() && placed.Shown) {
+                    models.push_back({ object->Transform().LocalToWorld(), placed.Shown });
+                }
+            }
+        }
+        return models;
     };
 }
 

@@ -26,6 +26,8 @@
 namespace Platform {
 
 class ARCamera;
+class ARViewRenderer;
+class Model;
 class CameraViewRenderer;
 class GameObject;
 class MemoryARCameraManager;
@@ -93,9 +95,12 @@ public:
     std::shared_ptr<const Texture2D> ViewImage() const;
     // An object placed in the AR view, drawn at its position with its size in metres while it lives.
     void AddPlacedObject(const std::shared_ptr<GameObject>& object, float size);
-    // Fills the renderer's hooks: the camera picture and the placed objects. They do nothing once
+    // An object placed in the AR view that shows a model, drawn at its transform while it lives.
+    void AddPlacedObject(const std::shared_ptr<GameObject>& object, std::shared_ptr<const Model> model);
+    // Fill the renderer's hooks: the camera picture and the placed objects. They do nothing once
     // the device is gone.
     void ConnectView(CameraViewRenderer& renderer);
+    void ConnectView(ARViewRenderer& renderer);
 
 private:
     SimulatedDevice(Platform::Site site, CameraPath path, std::uint64_t seed, std::shared_ptr<MemoryARCameraManager> cameraManager,
@@ -119,7 +124,12 @@ private:
     std::shared_ptr<CameraImageBuffer> _latest;
     std::vector<std::shared_ptr<CameraImageBuffer>> _buffers;
     TouchFrame _touches {};
-    std::vector<std::pair<std::weak_ptr<GameObject>, float>> _placed;
+    struct Placed {
+        std::weak_ptr<GameObject> Object;
+        float Size { 0.0f };
+        std::shared_ptr<const Model> Shown;
+    };
+    std::vector<Placed> _placed;
     mutable std::shared_ptr<Texture2D> _view;
     mutable int _viewFrame { -1 };
 };
