@@ -9,8 +9,8 @@
 
 namespace Platform {
 
-// The one shader program both views draw with: daylight on lit surfaces, plaque faces as the
-// camera sees them, the camera picture, a soft contact shadow and the sky.
+// The shading both views draw with, a program per mode: daylight on lit surfaces, plaque faces as
+// the camera sees them, the camera picture, a soft contact shadow and the sky.
 class SceneShader {
 public:
     enum class Mode {
@@ -22,7 +22,7 @@ public:
         Picture = 2,
         // Black, fading out from the centre of the surface's texture coordinates.
         Shadow = 3,
-        // The sky behind everything, from the view direction of each pixel.
+        // The sky where nothing else was drawn, from the view direction of each pixel.
         Sky = 4,
     };
 

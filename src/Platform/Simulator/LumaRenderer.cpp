@@ -39,15 +39,33 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     _colourWidth = width;
     _colourHeight = height;
 
-    // The sensor's grey is the BT.601 luma of the colour it sees.
-    _radiance.resize(count);
+    // The sensor's grey is the BT.601 luma of the colour it sees, in thousandths.
     const std::uint8_t* rgba = _colour.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const int weighted = 299 * rgba[4 * i] + 587 * rgba[4 * i + 1] + 114 * rgba[4 * i + 2];
-        _radiance[i] = static_cast<float>(weighted) / 1000.0f;
+    const auto luma = [rgba](std::size_t i) { return 299 * rgba[4 * i] + 587 * rgba[4 * i + 1] + 114 * rgba[4 * i + 2]; };
+    const int rowStride = width + std::max(camera.RowPadding, 0);
+    const bool untouched = effects.Gain == 1.0f && effects.Bias == 0.0f && effects.Vignette == 0.0f && effects.Flicker == 0.0f
+        && !(effects.BlurSigma > 0.0f) && !(effects.NoiseSigma > 0.0f);
+    if (untouched) {
+        // A clean camera: the luma rounded, in one pass.
+        out.Width = width;
+        out.Height = height;
+        out.Planes.resize(1);
+        CameraImageBuffer::Plane& plane = out.Planes[0];
+        plane.RowStride = rowStride;
+        plane.PixelStride = 1;
+        plane.Data.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height), 0);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* target = plane.Data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowStride);
+            const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (int x = 0; x < width; ++x) {
+                target[x] = static_cast<std::uint8_t>((luma(first + static_cast<std::size_t>(x)) + 500) / 1000);
+            }
+        }
+        return;
     }
 
     // Lighting, then the optics' blur, then the sensor's noise.
+    _radiance.resize(count);
     float gain = effects.Gain;
     if (effects.Flicker != 0.0f) {
         gain *= 1.0f + effects.Flicker * (2.0f * Uniform(SplitMix(frameSeed ^ 0xF11C4E5ull)) - 1.0f);
@@ -57,9 +75,10 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     const float cornerSquared = std::max(cx * cx + cy * cy, 1.0f);
     for (int y = 0; y < height; ++y) {
         float* row = _radiance.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         const float ry = static_cast<float>(y) + 0.5f - cy;
         for (int x = 0; x < width; ++x) {
-            float level = gain * row[x] + effects.Bias;
+            float level = gain * (static_cast<float>(luma(first + static_cast<std::size_t>(x))) / 1000.0f) + effects.Bias;
             if (effects.Vignette != 0.0f) {
                 const float rx = static_cast<float>(x) + 0.5f - cx;
                 level *= 1.0f - effects.Vignette * std::min((rx * rx + ry * ry) / cornerSquared, 1.0f);
@@ -71,7 +90,6 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
         Blur(width, height, effects.BlurSigma);
     }
 
-    const int rowStride = width + std::max(camera.RowPadding, 0);
     out.Width = width;
     out.Height = height;
     out.Planes.resize(1);
