@@ -22,6 +22,9 @@ namespace Platform {
 
 namespace {
 
+// Set once the context is gone at exit: GL objects that outlive it are dropped with it.
+bool Destroyed = false;
+
 struct Context {
     OSMesaContext Handle { nullptr };
     // OSMesa wants a colour buffer of its own even though every draw goes to a framebuffer object.
@@ -57,6 +60,14 @@ Context MakeContext()
     if (!current) {
         throw std::runtime_error("OpenGL: Mesa's off-screen rasteriser cannot make a 3.3 core context");
     }
+    // Destroyed at exit, so that what Mesa still holds for deleted objects is freed with it.
+    std::atexit([] {
+        Destroyed = true;
+        if (OSMesaContext current = OSMesaGetCurrentContext()) {
+            OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+            OSMesaDestroyContext(current);
+        }
+    });
     return context;
 }
 
@@ -64,6 +75,9 @@ Context MakeContext()
 
 void GlContext::MakeCurrent()
 {
+    if (Destroyed) {
+        return;
+    }
     static Context context = MakeContext();
     if (OSMesaGetCurrentContext() == context.Handle) {
         return;

@@ -107,12 +107,15 @@ std::array<float, 16> ColumnMajor(const Mat4& m)
 
 } // namespace
 
-SceneShader::SceneShader()
+SceneShader::SceneShader() = default;
+
+SceneShader::Program& SceneShader::Compiled(int index)
 {
-    for (std::size_t i = 0; i < _programs.size(); ++i) {
-        const int mode = static_cast<int>(i) < TexturedLit ? static_cast<int>(i) : 0;
-        const bool textured = static_cast<int>(i) == TexturedLit;
-        Program& p = _programs[i];
+    // Compiled on first use: each view uses half of the modes, and the rasteriser's compiler is slow.
+    Program& p = _programs[static_cast<std::size_t>(index)];
+    if (!p.Shaders) {
+        const int mode = index < TexturedLit ? index : 0;
+        const bool textured = index == TexturedLit;
         p.Shaders = std::make_unique<GlProgram>(Header(mode, textured) + VertexSource, Header(mode, textured) + FragmentSource);
         p.ViewProjection = p.Shaders->Uniform("uViewProjection");
         p.InverseViewProjection = p.Shaders->Uniform("uInverseViewProjection");
@@ -122,6 +125,7 @@ SceneShader::SceneShader()
         p.ShadowStrength = p.Shaders->Uniform("uShadowStrength");
         p.Texture = p.Shaders->Uniform("uTexture");
     }
+    return p;
 }
 
 SceneShader::~SceneShader() = default;
@@ -151,7 +155,7 @@ void SceneShader::SetModel(const Mat4& model)
 void SceneShader::SetMode(Mode mode, bool textured)
 {
     const int index = mode == Mode::Lit && textured ? TexturedLit : static_cast<int>(mode);
-    _current = &_programs[static_cast<std::size_t>(index)];
+    _current = &Compiled(index);
     _current->Shaders->Use();
     glUniformMatrix4fv(_current->ViewProjection, 1, GL_FALSE, _viewProjection.data());
     glUniformMatrix4fv(_current->InverseViewProjection, 1, GL_FALSE, _inverseViewProjection.data());

@@ -26,7 +26,8 @@ public:
         Sky = 4,
     };
 
-    // The GL context must be current.
+    // The GL context must be current wherever the shader is used. Throws std::runtime_error, when a
+    // mode is first used, if its program does not build.
     SceneShader();
     ~SceneShader();
     SceneShader(const SceneShader&) = delete;
@@ -52,6 +53,7 @@ private:
     };
     // One program a mode, and the textured lit one after them.
     static constexpr int TexturedLit = 5;
+    Program& Compiled(int index);
 
     std::array<Program, 6> _programs;
     Program* _current { nullptr };
