@@ -1,9 +1,6 @@
 // The site in colour and the luma plane the scanner reads from it.
-#include "Platform/Media/PngCodec.h"
-#include "Platform/Services/FileSystem.h"
 #include "Platform/Simulator/SimulatorScene.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,10 +44,6 @@ TEST_F(SiteInColour, TheLumaPlaneIsTheBt601LumaOfTheColourFrameBeforeTheEffects)
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(saturated, image.Width * image.Height / 2) << "most of the frame is in colour, not grey";
-    if (const char* folder = std::getenv("KELVARRA_KEEP_FRAMES")) {
-        Platform::FileSystem::WriteAllBytes(std::filesystem::path(folder) / "site.png",
-            Platform::PngCodec::Encode(colour, image.Width, image.Height, 4));
-    }
 }
 
 } // namespace
