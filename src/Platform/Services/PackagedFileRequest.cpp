@@ -72,7 +72,9 @@ struct Pending {
 
     bool Open()
     {
-        Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without blocking: this is the main thread, and a pipe in the file's place would wait for
+        // a writer before the check below could refuse it. A regular file reads as it would anyway.
+        Descriptor = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (Descriptor < 0) {
             Fail("cannot open the file for reading", errno);
             return false;

@@ -4,6 +4,8 @@
 #include "Platform/Services/PackagedFileRequest.h"
 #include "TemporaryFolder.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +16,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +89,38 @@ TEST_F(PackagedFileRequests, ASmallReadEndsWithTheWholeFileOrTheReasonItFailedNa
             EXPECT_THAT(response.Error, testing::HasSubstr((Folder.Path() / c.Name).string()));
         }
     }
+}
+
+// The read runs on the main thread: a pipe in the file's place must fail the read, not wait for a
+// writer that never comes and stop the app.
+TEST_F(PackagedFileRequests, APipeInTheFilesPlaceFailsTheReadWithoutWaitingForAWriter)
+{
+    const auto pipe = Folder.Path() / "eng.traineddata";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A bound only against a hang: a read stuck in the open is freed by a writer that comes late.
+    std::atomic<bool> done { false };
+    std::atomic<bool> freed { false };
+    std::thread rescue([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!done) {
+            freed = true;
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+    });
+    auto request = PackagedFileRequest::Read(pipe);
+    done = true;
+    rescue.join();
+
+    EXPECT_FALSE(freed) << "the read waited for a writer";
+    ASSERT_TRUE(request.IsSucceeded());
+    EXPECT_FALSE(request.Result().Succeeded);
+    EXPECT_THAT(request.Result().Error, testing::HasSubstr(pipe.string()));
 }
 
 TEST_F(PackagedFileRequests, ALargeReadGoesOnAChunkAFrameAndEndsOnTheFrameItsSizeGives)

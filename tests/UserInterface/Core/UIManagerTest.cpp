@@ -278,10 +278,15 @@ TEST_F(UIManagerTest, AShellWithHeaderNavigationAndThreePages)
     EXPECT_EQ(root->Q("AppNavigation")->Parent(), app->Q("slot-navigation"));
     EXPECT_EQ(root->Q("Home")->Parent(), app->Q("slot-router"));
 
-    // Clicks where the frame's layout put the buttons.
+    // Clicks where the frame's layout put the buttons; only what the pointer really hits there counts.
     const auto press = [&](const std::string& name) {
-        const auto bound = root->Q(name)->WorldBound();
+        const auto button = root->Q(name);
+        ASSERT_TRUE(button) << name;
+        const auto bound = button->WorldBound();
         const Platform::UI::Vector2 at { bound.X + bound.Width / 2, bound.Y + bound.Height / 2 };
+        const auto picked = scene.Document->Pick(at);
+        ASSERT_TRUE(picked && button->Contains(*picked))
+            << name << " is not what the pointer hits; it hits " << (picked ? picked->Name() : std::string("nothing"));
         scene.Document->SendPointerDown(0, at);
         scene.Document->SendPointerUp(0, at);
         StepAfter(0.016);
