@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 struct Screen {
     std::shared_ptr<UIDocument> Document = UIDocument::Create({ 1080, 2340 });
     std::vector<std::shared_ptr<Label>> Labels;
+    std::size_t Elements { 0 };
     std::shared_ptr<Element> Card;
     std::shared_ptr<Label> Toast;
 
@@ -53,6 +54,7 @@ struct Screen {
 
     void CollectLabels(const std::shared_ptr<Element>& element)
     {
+        ++Elements;
         if (auto label = std::dynamic_pointer_cast<Label>(element); label && !label->Text().empty()) {
             Labels.push_back(label);
         }
@@ -82,13 +84,14 @@ struct Screen {
     }
 };
 
-void Report(benchmark::State& state, double ours, double pango, std::size_t texts)
+void Report(benchmark::State& state, double ours, double pango, const Screen& screen)
 {
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / n * 1e3;
     state.counters["pango_ms"] = pango / n * 1e3;
     state.counters["ratio"] = ours / pango;
-    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["texts"] = static_cast<double>(screen.Labels.size());
+    state.counters["elements"] = static_cast<double>(screen.Elements);
 }
 
 // A frame of an animation: one inline change, the pass lays out the whole screen again.
@@ -113,7 +116,7 @@ void BM_LayoutPassAnimatedFrame(benchmark::State& state)
         pango += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(seconds);
     }
-    Report(state, ours, pango, screen.Labels.size());
+    Report(state, ours, pango, screen);
     g_object_unref(context);
     g_object_unref(map);
 }
@@ -143,7 +146,7 @@ void BM_LayoutPassRestyledFrame(benchmark::State& state)
         pango += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(seconds);
     }
-    Report(state, ours, pango, screen.Labels.size());
+    Report(state, ours, pango, screen);
     g_object_unref(context);
     g_object_unref(map);
 }

@@ -36,6 +36,10 @@ InlineStyle MatchSheets(const Element& element)
         const auto parent = current->Parent();
         current = parent.get();
     }
+    // A sheet that an ancestor holds already (every layout names the theme) takes its place there.
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        sheets.erase(std::remove(sheets.begin() + static_cast<std::ptrdiff_t>(i) + 1, sheets.end(), sheets[i]), sheets.end());
+    }
     InlineStyle matched;
     if (sheets.empty()) {
         return matched;

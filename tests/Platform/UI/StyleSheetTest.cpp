@@ -154,7 +154,13 @@ TEST_F(StyleCascadeTest, SpecificityThenSheetOrderThenSourceOrderThenInline)
     EXPECT_FALSE(StyleResolver::Compute(*button).Opacity);
 
     // A sheet nearer the element wins at equal specificity; the inline style wins over every sheet.
-    sheetBox->AddStyleSheet(StyleSheet::Parse("Page.css", ".title { color: #444444 }"));
+    const auto page = StyleSheet::Parse("Page.css", ".title { color: #444444 }");
+    sheetBox->AddStyleSheet(page);
+    EXPECT_EQ(StyleResolver::Compute(*title).TextColor, Hex("#444444"));
+    // The same sheet again further down keeps the place it has higher up.
+    title->AddStyleSheet(root->StyleSheets().front());
+    EXPECT_EQ(StyleResolver::Compute(*title).TextColor, Hex("#444444"));
+    title->AddStyleSheet(page);
     EXPECT_EQ(StyleResolver::Compute(*title).TextColor, Hex("#444444"));
     title->Style().TextColor = Hex("#555555");
     EXPECT_EQ(StyleResolver::Compute(*title).TextColor, Hex("#555555"));
