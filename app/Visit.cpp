@@ -108,7 +108,10 @@ float YawDegrees(const Platform::Quat& rotation)
 } // namespace
 
 Visit::Visit(VisitOptions options)
-    : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0)), _layoutError(std::make_shared<FirstError>())
+    : _options(std::move(options))
+    , _readings(std::make_shared<std::atomic<int>>(0))
+    , _layoutError(std::make_shared<FirstError>())
+    , _ocrReady(std::make_shared<std::atomic<bool>>(false))
 {
     // What can fail comes before anything process-wide is touched.
     _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
@@ -124,10 +127,13 @@ Visit::Visit(VisitOptions options)
     // The app's log goes where it went (standard error unless someone listens); the scanner's
     // readings are counted on the way.
     auto forward = std::make_shared<Platform::Log::Sink>();
-    _previousSink = Platform::Log::SetSink([readings = _readings, layoutError = _layoutError, forward](Platform::LogLevel level,
-                                               std::string_view message) {
+    _previousSink = Platform::Log::SetSink([readings = _readings, layoutError = _layoutError, ocrReady = _ocrReady, forward](
+                                               Platform::LogLevel level, std::string_view message) {
         if (message.starts_with("[Scanner]") && message.find("] OCR #") != std::string_view::npos) {
             ++*readings;
+        }
+        if (message.starts_with("[Scanner]") && message.find("] Tesseract setup complete.") != std::string_view::npos) {
+            *ocrReady = true;
         }
         // A screen built without its layout shows nothing to tap; waiting for the frame cap tells less.
         if (level == Platform::LogLevel::Error && message.starts_with("Layout '")) {
@@ -242,7 +248,8 @@ VisitSummary Visit::Run()
                 return _summary;
             }
             if (_frames >= MaxFrames) {
-                _summary.Error = Platform::Format("The visit stopped: '{0}' did not happen within {1} frames", step.Name, MaxFrames);
+                _summary.Error = Platform::Format("The visit stopped: '{0}' did not happen within {1} frames{2}", step.Name, MaxFrames,
+                    *_ocrReady ? "" : " (the OCR never initialised)");
                 Platform::Log::Error("[Visit] " + _summary.Error);
                 _summary.Frames = _frames;
                 return _summary;
@@ -341,6 +348,11 @@ std::vector<Visit::Step> Visit::Steps()
                 _summary.ScanSeconds = Platform::Time::UnscaledTimeAsDouble() - _scanStart;
                 Platform::Log::Info(Platform::Format("[Visit] Recognised '{0}' after {1} readings in {2:F2} s", _summary.Story,
                     _summary.Readings, _summary.ScanSeconds));
+                // Not a step that may wait: the scan has ended.
+                _summary.Error = RecognitionError(_options.Story, _summary, *_ocrReady);
+                if (!_summary.Error.empty()) {
+                    return true;
+                }
                 _phoneArrives = MovePhone(FloorPose(StoryPlaque()), 1.0);
                 return true;
             } },
@@ -432,6 +444,19 @@ std::vector<Visit::Step> Visit::Steps()
         { "The privacy policy, back", ClickInTurn({ "PrivacyPolicyOption", "BackButton" }, { "", "Privacy policy" }) },
         { "Back at the about page", [route] { return route() == KelvarraRoutes::About; } },
     };
+}
+
+std::string Visit::RecognitionError(std::string_view asked, const VisitSummary& recognised, bool ocrReady)
+{
+    if (!ocrReady) {
+        return Platform::Format("The OCR never initialised, so the plaque of '{0}' was not read (the app named '{1}' from the image "
+                                "tracking alone)",
+            asked, recognised.IdentifiableName);
+    }
+    if (recognised.IdentifiableName != asked) {
+        return Platform::Format("The app recognised '{0}', not '{1}' whose plaque was scanned", recognised.IdentifiableName, asked);
+    }
+    return {};
 }
 
 std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore)

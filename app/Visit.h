@@ -67,6 +67,10 @@ public:
     // Once.
     VisitSummary Run();
 
+    // Why a recognition does not count, or empty when it does: the OCR must have started, and the
+    // story named must be the one whose plaque was scanned (by identifying name).
+    static std::string RecognitionError(std::string_view asked, const VisitSummary& recognised, bool ocrReady);
+
 private:
     // One step of the visitor's: called between frames until it returns true.
     struct Step {
@@ -118,6 +122,8 @@ private:
         std::string Message;
     };
     std::shared_ptr<FirstError> _layoutError;
+    // Set by the log sink when the scanner says its OCR setup completed.
+    std::shared_ptr<std::atomic<bool>> _ocrReady;
 
     // Moments of the visit.
     double _scanStart { 0.0 };
