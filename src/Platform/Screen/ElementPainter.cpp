@@ -3,7 +3,7 @@
 #include "Platform/Screen/CairoContextPainter.h"
 #include "Platform/Screen/ImageCache.h"
 #include "Platform/Screen/ScreenWalk.h"
-#include "Platform/Screen/TextPainter.h"
+#include "Platform/Screen/TextLayout.h"
 #include "Platform/UI/DropDown.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Label.h"
@@ -294,7 +294,11 @@ void ElementPainter::PaintText(cairo_t* cairo, const ShownElement& shown)
         return;
     }
     SetMatrix(cairo, shown.Transform);
-    TextPainter::Draw(cairo, text, shown.Style, ScreenWalk::ContentBox(shown.Element, shown.Style), shown.Opacity);
+    const UI::Rect content = ScreenWalk::ContentBox(shown.Element, shown.Style);
+    if (IsEmpty(content)) {
+        return;
+    }
+    Screen::TextLayout::Draw(cairo, text, shown.Style, content, shown.Opacity);
 }
 
 void ElementPainter::PaintToggle(cairo_t* cairo, const ShownElement& shown, bool hasCheckMark)

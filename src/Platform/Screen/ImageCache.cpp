@@ -122,8 +122,6 @@ ImageCache::ImageCache() = default;
 
 ImageCache::~ImageCache() { Clear(); }
 
-std::size_t ImageCache::Count() const { return _sources.size() + _variants.size() + _textures.size(); }
-
 void ImageCache::Clear()
 {
     for (auto& [name, source] : _sources) {

@@ -38,8 +38,6 @@ public:
     // empty or unknown kind of texture.
     cairo_surface_t* Texture(const std::shared_ptr<ITexture>& texture);
 
-    // How many pictures are kept, decoded files and drawn sizes together.
-    std::size_t Count() const;
     void Clear();
 
 private:
