@@ -147,7 +147,7 @@ Storyboard::Image Storyboard::Compose(const std::vector<Picture>& pictures, cons
     cairo_t* cairo = cairo_create(board);
     cairo_set_source_rgb(cairo, Mist.R, Mist.G, Mist.B);
     cairo_paint(cairo);
-    Platform::Screen::TextLayout::Draw(cairo, title, TextStyle(44, Platform::UI::FontWeightStyle::Bold),
+    Platform::TextLayout::Draw(cairo, title, TextStyle(44, Platform::UI::FontWeightStyle::Bold),
         { 0, 32, static_cast<float>(image.Width), static_cast<float>(TitleHeight - 32) }, 1.0f);
     for (std::size_t i = 0; i < usable.size(); ++i) {
         const Picture& picture = *usable[i];
@@ -156,7 +156,7 @@ Storyboard::Image Storyboard::Compose(const std::vector<Picture>& pictures, cons
         const double x = Gap + column * (ThumbnailWidth + Gap);
         const double y = TitleHeight + row * (thumbnailHeight + CaptionHeight + Gap);
         DrawScaled(cairo, picture.Rgba, picture.Width, picture.Height, x, y, ThumbnailWidth, thumbnailHeight);
-        Platform::Screen::TextLayout::Draw(cairo, picture.Caption, TextStyle(22, Platform::UI::FontWeightStyle::Regular),
+        Platform::TextLayout::Draw(cairo, picture.Caption, TextStyle(22, Platform::UI::FontWeightStyle::Regular),
             { static_cast<float>(x - Gap / 2.0), static_cast<float>(y + thumbnailHeight + 10), static_cast<float>(ThumbnailWidth + Gap),
                 static_cast<float>(CaptionHeight - 10) },
             1.0f);

@@ -69,7 +69,7 @@ struct Screen {
         for (const auto& label : Labels) {
             const InlineStyle style = StyleResolver::Compute(*label);
             PangoLayout* layout = pango_layout_new(context);
-            PangoFontDescription* description = pango_font_description_from_string(Platform::Screen::TextLayout::FontDescription(style).c_str());
+            PangoFontDescription* description = pango_font_description_from_string(Platform::TextLayout::FontDescription(style).c_str());
             pango_layout_set_font_description(layout, description);
             pango_font_description_free(description);
             pango_layout_set_width(layout, static_cast<int>(label->LayoutRect().Width * PANGO_SCALE));

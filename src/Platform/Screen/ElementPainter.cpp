@@ -298,7 +298,7 @@ void ElementPainter::PaintText(cairo_t* cairo, const ShownElement& shown)
     if (IsEmpty(content)) {
         return;
     }
-    Screen::TextLayout::Draw(cairo, text, shown.Style, content, shown.Opacity);
+    TextLayout::Draw(cairo, text, shown.Style, content, shown.Opacity);
 }
 
 void ElementPainter::PaintToggle(cairo_t* cairo, const ShownElement& shown, bool hasCheckMark)

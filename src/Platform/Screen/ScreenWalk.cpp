@@ -27,8 +27,8 @@ UI::Rect PaintBox(const UI::Element& element, const UI::InlineStyle& style)
         return box;
     }
     const UI::Rect content = ScreenWalk::ContentBox(element, style);
-    const UI::Vector2 size = Screen::TextLayout::Measure(*text, style, content.Width);
-    const float margin = style.FontSize.value_or(Screen::TextLayout::DefaultFontSize) / 4.0f;
+    const UI::Vector2 size = TextLayout::Measure(*text, style, content.Width);
+    const float margin = style.FontSize.value_or(TextLayout::DefaultFontSize) / 4.0f;
     const float growX = std::max(0.0f, size.X - content.Width) + margin;
     const float growY = std::max(0.0f, size.Y - content.Height) + margin;
     return { box.X - growX, box.Y - growY, box.Width + 2 * growX, box.Height + 2 * growY };

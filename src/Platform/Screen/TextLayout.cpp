@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-namespace Platform::Screen {
+namespace Platform {
 
 namespace {
 
@@ -229,4 +229,4 @@ void TextLayout::Draw(cairo_t* cairo, std::string_view text, const UI::InlineSty
     cairo_restore(cairo);
 }
 
-} // namespace Platform::Screen
+} // namespace Platform

@@ -10,7 +10,7 @@
 
 typedef struct _cairo cairo_t;
 
-namespace Platform::Screen {
+namespace Platform {
 
 // The screen's text through Pango: the font, size, weight, line height and wrapping of a style.
 // Sizes are absolute pixels and the font options are fixed (96 dpi, no hinting, unrounded glyph
@@ -38,4 +38,4 @@ public:
     static std::string FontDescription(const UI::InlineStyle& style);
 };
 
-} // namespace Platform::Screen
+} // namespace Platform

@@ -137,7 +137,7 @@ private:
             const std::optional<float> inner = limit ? std::optional<float>(std::max(0.0f, *limit - insets.Horizontal())) : std::nullopt;
             float content = 0;
             if (const std::string* text = TextOf(element)) {
-                content = Screen::TextLayout::Measure(*text, style, inner).X;
+                content = TextLayout::Measure(*text, style, inner).X;
             }
             const bool row = style.FlexDirection == FlexDirectionStyle::Row;
             float children = 0;
@@ -176,7 +176,7 @@ private:
             const float inner = std::max(0.0f, width - insets.Horizontal());
             float content = 0;
             if (const std::string* text = TextOf(element)) {
-                content = Screen::TextLayout::Measure(*text, style, inner).Y;
+                content = TextLayout::Measure(*text, style, inner).Y;
             }
             const bool row = style.FlexDirection == FlexDirectionStyle::Row;
             float children = 0;

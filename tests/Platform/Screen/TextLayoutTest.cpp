@@ -9,7 +9,7 @@
 
 namespace {
 
-using Platform::Screen::TextLayout;
+using Platform::TextLayout;
 using namespace Platform::UI;
 
 const std::string Sentence = "Point your camera at a plaque to read its story";

@@ -285,7 +285,7 @@ TEST_F(LayoutPassTest, JustifyContentSharesTheFreeRoomAndAlignPlacesAcross)
 
 TEST_F(LayoutPassTest, AnElementSizedByItsContentGrowsToItsText)
 {
-    using Platform::Screen::TextLayout;
+    using Platform::TextLayout;
     const std::string story = "The mill ground corn for the village for two hundred years, until the river was turned aside in 1903.";
     InlineStyle body;
     body.FontSize = 40;

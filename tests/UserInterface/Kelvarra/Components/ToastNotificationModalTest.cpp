@@ -153,7 +153,7 @@ TEST_F(ToastNotificationModalTest, TheBoxGrowsFromNothingToItsMessagesWidthIn200
     // The text is laid out on one line at its measured width, and the box holds it.
     const auto text = Toast()->Q("Text");
     EXPECT_EQ(shorter.TextWidth,
-        Platform::Screen::TextLayout::Measure("Failed to save screenshot", Platform::UI::StyleResolver::Compute(*text), std::nullopt).X);
+        Platform::TextLayout::Measure("Failed to save screenshot", Platform::UI::StyleResolver::Compute(*text), std::nullopt).X);
     EXPECT_GT(shorter.Width, shorter.TextWidth);
     EXPECT_LE(text->LayoutRect().X + text->LayoutRect().Width, shorter.Width);
     // The corners follow the node's width.
