@@ -148,7 +148,10 @@ std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
     }
     const int imageWidth = _renderer.ColourWidth();
     const int imageHeight = _renderer.ColourHeight();
-    const auto [width, height] = Optics.ViewSize(_intrinsics);
+    const auto viewSize = Optics.ViewSize(_intrinsics);
+    // Plain names, not a structured binding: the lambda below captures them.
+    const int width = viewSize.first;
+    const int height = viewSize.second;
     if (!_view || _view->Width() != width || _view->Height() != height) {
         _view = Texture2D::Create(width, height, TextureFormat::RGB24);
     }
