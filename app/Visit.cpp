@@ -15,6 +15,7 @@
 #include "Platform/Core/Quat.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/WorkerPool.h"
+#include "Platform/Media/Camera.h"
 #include "Platform/Media/FolderGallery.h"
 #include "Platform/Media/Gallery.h"
 #include "Platform/Services/FilePreferences.h"
@@ -39,8 +40,10 @@
 #include "app/MainScene.h"
 #include "app/StoryDataSource.h"
 #include "app/StoryObjects.h"
+#include "app/VisitScreens.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -113,6 +116,9 @@ Visit::Visit(VisitOptions options)
     const Platform::SitePlaque* plaque = site.Find(_options.Story);
     if (!plaque) {
         throw std::invalid_argument("The trail has no plaque of the story '" + _options.Story + "'");
+    }
+    if (!_options.ScreensFolder.empty()) {
+        _screens = std::make_unique<VisitScreens>(_options.ScreensFolder);
     }
 
     // The app's log goes where it went (standard error unless someone listens); the scanner's
@@ -249,6 +255,16 @@ VisitSummary Visit::Run()
             return _summary;
         }
     }
+    if (_screens) {
+        try {
+            _summary.Storyboard = _screens->WriteStoryboard();
+        } catch (const std::exception& error) {
+            _summary.Error = error.what();
+            Platform::Log::Error("[Visit] " + _summary.Error);
+            _summary.Frames = _frames;
+            return _summary;
+        }
+    }
     _summary.Completed = true;
     _summary.Frames = _frames;
     Platform::Log::Info(Platform::Format("[Visit] Done after {0} frames ({1:F1} s)", _frames, Platform::Time::UnscaledTimeAsDouble()));
@@ -263,20 +279,34 @@ std::vector<Visit::Step> Visit::Steps()
     };
     return {
         { "The loading screen loads the main scene",
-            [this, route] { return Platform::SceneLoader::ActiveScene() == MainScene::Name && route() == KelvarraRoutes::Splash && Find("BG"); } },
-        { "A tap on the splash page", [this] { return Click("BG"); } },
+            [this, route, loadingShot = false]() mutable {
+                // The bar about half way.
+                const auto label = std::dynamic_pointer_cast<Platform::UI::Label>(Find("ProgressLabel"));
+                if (!loadingShot && label && std::atoi(label->Text().c_str()) >= 50) {
+                    Shot("Loading");
+                    loadingShot = true;
+                }
+                return Platform::SceneLoader::ActiveScene() == MainScene::Name && route() == KelvarraRoutes::Splash && Find("BG");
+            } },
+        { "A tap on the splash page",
+            [this] {
+                Shot("Splash");
+                return Click("BG");
+            } },
         { "The onboarding, when it is due",
             [this] {
                 // One step a frame, until the onboarding has closed.
                 if (!Find("NextButton")) {
                     return true;
                 }
+                Shot("Onboarding");
                 Click("NextButton");
                 return false;
             } },
         { "The tutorial, when it is due",
             [this, route] {
                 if (route() == KelvarraRoutes::Tutorial) {
+                    Shot("Tutorial page");
                     Click("Navigation-Right");
                     return false;
                 }
@@ -299,10 +329,16 @@ std::vector<Visit::Step> Visit::Steps()
                 return true;
             } },
         { "The app reads the plaque",
-            [this, route] {
+            [this, route, scanningShot = false]() mutable {
                 if (route() != KelvarraRoutes::Scan_TapToPlace) {
+                    // Once the cover has lifted off the camera.
+                    if (!scanningShot && Platform::Time::UnscaledTimeAsDouble() - _scanStart >= 1.1) {
+                        Shot("Scanning");
+                        scanningShot = true;
+                    }
                     return false;
                 }
+                Shot("The plaque found");
                 const auto story = App()->CurrentStory.Value();
                 _summary.Story = story ? story->DisplayName : std::string();
                 _summary.IdentifiableName = story ? story->IdentifiableName : std::string();
@@ -318,6 +354,7 @@ std::vector<Visit::Step> Visit::Steps()
                 if (PhoneTime() < _phoneArrives + 0.2) {
                     return false;
                 }
+                Shot("Tap to place");
                 _device->Touches.Tap(PhoneTime() + 0.1, { ScreenWidth / 2.0f, ScreenHeight / 2.0f });
                 return true;
             } },
@@ -346,6 +383,7 @@ std::vector<Visit::Step> Visit::Steps()
                     }
                 }
                 _galleryBefore = GalleryFiles();
+                Shot("The story page with its object");
                 return true;
             } },
         { "A tap on the screenshot button", [this] { return Click("ScreenShotButton"); } },
@@ -356,6 +394,14 @@ std::vector<Visit::Step> Visit::Steps()
                 if (!text || (text->Text() != SavedToast && text->Text() != FailedToast)) {
                     return false;
                 }
+                // The visitor reads it before going on.
+                if (_toastShown < 0.0) {
+                    _toastShown = Platform::Time::UnscaledTimeAsDouble();
+                }
+                if (Platform::Time::UnscaledTimeAsDouble() - _toastShown < 0.5) {
+                    return false;
+                }
+                Shot("The screenshot toast");
                 Platform::Log::Info("[Visit] The toast says: " + text->Text());
                 for (const auto& file : GalleryFiles()) {
                     if (!_galleryBefore.contains(file)) {
@@ -384,18 +430,24 @@ std::vector<Visit::Step> Visit::Steps()
                 const auto cards = list->Query("StoryCard");
                 return !cards.empty() && Click(cards.front(), "StoryCard");
             } },
-        { "The sheet's link to the story's website, then the sheet closes", ClickInTurn({ "MoreInfo", "Exit" }) },
+        { "The sheet's link to the story's website, then the sheet closes", ClickInTurn({ "MoreInfo", "Exit" }, { "Home with the story's sheet" }) },
         { "About, more information, its next category, back",
-            ClickInTurn({ "AboutButton", "MoreInformationOption", "Navigation-Right", "BackButton" }) },
-        { "The privacy policy, back", ClickInTurn({ "PrivacyPolicyOption", "BackButton" }) },
+            ClickInTurn({ "AboutButton", "MoreInformationOption", "Navigation-Right", "BackButton" },
+                { "", "About", "More information", "More information, the next category" }) },
+        { "The privacy policy, back", ClickInTurn({ "PrivacyPolicyOption", "BackButton" }, { "", "Privacy policy" }) },
         { "Back at the about page", [route] { return route() == KelvarraRoutes::About; } },
     };
 }
 
-std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names)
+std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore)
 {
     auto next = std::make_shared<std::size_t>(0);
-    return [this, names = std::move(names), next] {
+    auto shot = std::make_shared<std::size_t>(0);
+    return [this, names = std::move(names), shotsBefore = std::move(shotsBefore), next, shot] {
+        if (*next < shotsBefore.size() && *shot == *next && !shotsBefore[*next].empty()) {
+            Shot(shotsBefore[*next]);
+        }
+        *shot = *next + 1;
         if (*next < names.size() && Click(names[*next])) {
             ++*next;
             // The next click waits for the frame to lay out what this one opened.
@@ -403,6 +455,30 @@ std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names)
         }
         return *next == names.size();
     };
+}
+
+void Visit::Shot(std::string_view caption)
+{
+    if (!_screens || !_summary.Error.empty()) {
+        return;
+    }
+    // The onboarding's and the tutorial's steps are numbered.
+    std::string numbered(caption);
+    if (caption == "Onboarding" || caption == "Tutorial page") {
+        int count = 1;
+        for (const auto& file : _screens->Files()) {
+            count += file.filename().string().find(VisitScreens::FileStem(caption) + "-") != std::string::npos ? 1 : 0;
+        }
+        numbered += " " + std::to_string(count);
+    }
+    const auto document = Document();
+    try {
+        const auto path = _screens->Capture(numbered, Platform::Camera::Main().get(), document.get());
+        Platform::Log::Info("[Visit] The screen: " + path.string());
+    } catch (const std::exception& error) {
+        // The step loop stops the visit.
+        _summary.Error = error.what();
+    }
 }
 
 std::shared_ptr<Platform::UI::UIDocument> Visit::Document() const

@@ -39,6 +39,8 @@ class KelvarraUserInterface;
 
 namespace Kelvarra {
 
+class VisitScreens;
+
 // One whole visit on the simulated phone, as a visitor makes it: the loading scene, splash, the
 // onboarding and tutorial when they are due, a scan of the chosen story's plaque, placing the
 // story's object with a tap on the floor, a pinch and a drag, a screenshot, then home with the
@@ -81,8 +83,11 @@ private:
     // is missing, not laid out or covered by something else.
     bool Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name);
     bool Click(std::string_view name) { return Click(Find(name), name); }
-    // Clicks each named element once, one a frame, in order.
-    std::function<bool()> ClickInTurn(std::vector<std::string_view> names);
+    // Clicks each named element once, one a frame, in order. With pictures of the screens, each
+    // caption given is the picture taken before the click of the same place, when it is not empty.
+    std::function<bool()> ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore = {});
+    // The screen as it is now, when pictures of the screens were asked for.
+    void Shot(std::string_view caption);
 
     // The phone moves to the pose over the seconds; returns when it gets there, in path time.
     double MovePhone(const Platform::Pose& pose, double seconds);
@@ -92,6 +97,7 @@ private:
 
     VisitOptions _options;
     VisitSummary _summary;
+    std::unique_ptr<VisitScreens> _screens;
     std::filesystem::path _galleryFolder;
     std::unique_ptr<Platform::PlaqueLibrary> _plaques;
     std::shared_ptr<Platform::ManualClock> _clock;
@@ -113,6 +119,7 @@ private:
     double _phoneArrives { 0.0 };
     double _gesturesEnd { 0.0 };
     std::set<std::filesystem::path> _galleryBefore;
+    double _toastShown { -1.0 };
 
     // What the visit replaced, put back at its end.
     Platform::Log::Sink _previousSink;
