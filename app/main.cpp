@@ -1,6 +1,7 @@
 #include "Platform/Core/Format.h"
 #include "app/CommandLine.h"
 #include "app/Visit.h"
+#include "app/WindowVisit.h"
 
 #include <cstdio>
 #include <exception>
@@ -38,6 +39,18 @@ int main(int argc, char** argv)
         return 2;
     case Kelvarra::CommandLine::Action::Run:
         break;
+    }
+    if (options.Options.Window) {
+        try {
+            Kelvarra::WindowVisit visit(options.Options);
+            return visit.Run();
+        } catch (const Platform::PhoneWindow::NoDisplay& error) {
+            fmt::print(stderr, "kelvarra: {}\n", error.what());
+            return 2;
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "kelvarra: {}\n", error.what());
+            return 1;
+        }
     }
     try {
         Kelvarra::Visit visit(options.Options);

@@ -107,7 +107,7 @@ void SimulatedDevice::Step(double pathTime)
     const CameraConfiguration configuration = _cameraManager->CurrentConfiguration().value_or(Optics.StartConfiguration);
     _intrinsics = Optics.IntrinsicsFor(configuration);
     _cameraManager->SetIntrinsics(_intrinsics);
-    _pose = _path.Evaluate(pathTime);
+    _pose = PoseSource ? PoseSource(pathTime) : _path.Evaluate(pathTime);
     _arCamera->Pose = _pose;
     _arCamera->ProjectionMatrix = Optics.ProjectionMatrix(_intrinsics);
 
@@ -120,7 +120,7 @@ void SimulatedDevice::Step(double pathTime)
 
     _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
     Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager);
-    _touches = Touches.Evaluate(previous, pathTime);
+    _touches = TouchSource ? TouchSource(previous, pathTime) : Touches.Evaluate(previous, pathTime);
     OnTouches.Raise(_touches);
 }
 
