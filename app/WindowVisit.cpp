@@ -163,6 +163,7 @@ int WindowVisit::Run()
         }
         Frame(std::min(start - last, LongestStep));
         last = start;
+        _lastFrameSeconds = Platform::Time::RealtimeSinceStartup() - start;
         if (AfterFrame) {
             AfterFrame(*this);
         }

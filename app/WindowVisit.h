@@ -59,6 +59,9 @@ public:
     // "Kelvarra - " and the page shown.
     std::string Title() const;
     int Frames() const { return _frames; }
+    // The last frame's work, from reading the window's events to presenting, in seconds (without
+    // the wait for the display).
+    double LastFrameSeconds() const { return _lastFrameSeconds; }
 
 private:
     void Frame(double seconds);
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<Platform::IWorkerExecutor> _workers;
     std::string _title;
     int _frames { 0 };
+    double _lastFrameSeconds { 0.0 };
     bool _left { false };
 
     // What the visit replaced, put back at its end.
