@@ -68,8 +68,10 @@ int main(int argc, char** argv)
 }
 
 // Fontconfig, which Cairo uses to render text, keeps caches that it never frees; they are not ours.
+// Nor is the D-Bus connection SDL's window opens for the desktop's services.
 // Read only by sanitizer builds.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }

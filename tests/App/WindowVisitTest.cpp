@@ -50,6 +50,10 @@ protected:
         if (!display || !*display) {
             GTEST_SKIP() << "No display: scripts/test runs this under xvfb-run";
         }
+        // The display's libraries stay loaded to the end of the process: unloaded, what they keep
+        // for the process (X11's and D-Bus's caches) would count as leaks of unknown origin.
+        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ASSERT_TRUE(video) << SDL_GetError();
     }
 
     Testing::TemporaryFolder _folder;

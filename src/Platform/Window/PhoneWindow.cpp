@@ -125,8 +125,8 @@ void PhoneWindow::Close()
         _window = nullptr;
     }
     if (_videoStarted) {
+        // Only what this window started: others may use SDL too.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
         _videoStarted = false;
     }
 }
