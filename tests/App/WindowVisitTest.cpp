@@ -1,14 +1,17 @@
 // A person at the window, in a real window on a display (the tests run it under Xvfb): taps on
-// the splash page, through the onboarding and the tutorial, a walk up to a plaque, checked by the
-// window's own pixels; then the window is closed.
+// the splash page, through the onboarding and the tutorial, a walk up to a plaque, the scan and
+// tap-to-place pages checked by the window's own pixels, a look down and a tap on the floor, a
+// screenshot; then the window is closed.
 #include "AR/ARState.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Media/PngCodec.h"
 #include "Platform/Services/FilePreferences.h"
 #include "Platform/Services/TemporaryFolder.h"
 #include "Platform/Simulator/SimulatedDevice.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/UIDocument.h"
 #include "Support/LogCapture.h"
+#include "TakeSnap.h"
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
 #include "app/Trail.h"
 #include "app/WindowVisit.h"
@@ -19,6 +22,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +96,8 @@ Rgb WindowBand(Kelvarra::WindowVisit& visit)
     return { median(channels[0]), median(channels[1]), median(channels[2]) };
 }
 
+void ClickOnScreen(Kelvarra::WindowVisit& visit, Platform::Vec2 pixel);
+
 // A click of the left button where the element is drawn in the window; false while it is not laid
 // out.
 bool ClickOn(Kelvarra::WindowVisit& visit, std::string_view name)
@@ -105,9 +113,15 @@ bool ClickOn(Kelvarra::WindowVisit& visit, std::string_view name)
     }
     const Platform::UI::Vector2 panel = document->PanelSize();
     const Platform::ScreenFit fit = visit.Window().Fit();
-    const Platform::Vec2 pixel { (bound.X + bound.Width / 2.0f) * static_cast<float>(fit.ScreenWidth) / panel.X,
-        (bound.Y + bound.Height / 2.0f) * static_cast<float>(fit.ScreenHeight) / panel.Y };
-    const Platform::Vec2 at = fit.WindowPoint(pixel);
+    ClickOnScreen(visit, { (bound.X + bound.Width / 2.0f) * static_cast<float>(fit.ScreenWidth) / panel.X,
+        (bound.Y + bound.Height / 2.0f) * static_cast<float>(fit.ScreenHeight) / panel.Y });
+    return true;
+}
+
+// A click of the left button at a pixel of the phone's screen.
+void ClickOnScreen(Kelvarra::WindowVisit& visit, Platform::Vec2 pixel)
+{
+    const Platform::Vec2 at = visit.Window().Fit().WindowPoint(pixel);
     for (const Uint32 type : { SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP }) {
         SDL_Event event {};
         event.type = type;
@@ -119,7 +133,19 @@ bool ClickOn(Kelvarra::WindowVisit& visit, std::string_view name)
         event.button.y = static_cast<int>(at.y);
         SDL_PushEvent(&event);
     }
-    return true;
+}
+
+std::vector<std::filesystem::path> GalleryPictures(const std::filesystem::path& gallery)
+{
+    std::vector<std::filesystem::path> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(gallery / TakeSnap::Album, error)) {
+        // Pictures are written under a hidden name and renamed when whole.
+        if (entry.path().extension() == ".png" && !entry.path().filename().string().starts_with(".")) {
+            pictures.push_back(entry.path());
+        }
+    }
+    return pictures;
 }
 
 void Key(Kelvarra::WindowVisit& visit, SDL_Scancode key, bool down)
@@ -140,7 +166,7 @@ void Close()
     SDL_PushEvent(&event);
 }
 
-TEST_F(WindowVisitTest, ByHandFromTheSplashPageToTheTapToPlacePage)
+TEST_F(WindowVisitTest, ByHandFromTheSplashPageToASavedScreenshot)
 {
     Testing::LogCapture log;
     Kelvarra::VisitOptions options;
@@ -151,13 +177,14 @@ TEST_F(WindowVisitTest, ByHandFromTheSplashPageToTheTapToPlacePage)
     Kelvarra::WindowVisit visit(options);
     visit.Window().KeepPresentedPixels(true);
 
-    enum class Stage { Splash, Onboarding, Tutorial, Scanning, Walking, Reading, Closing };
+    enum class Stage { Splash, Onboarding, Tutorial, Scanning, Walking, Reading, Placing, Story, Saving, Closing };
     Stage stage = Stage::Splash;
     std::vector<std::string> titles;
     bool legendAtStart = false;
     bool legendAfterKey = true;
     Rgb scanBand;
     bool scanned = false;
+    bool lookingDown = false;
     Rgb placeBand;
     double since = 0.0;
     int waitFrames = 0;
@@ -224,15 +251,38 @@ TEST_F(WindowVisitTest, ByHandFromTheSplashPageToTheTapToPlacePage)
         case Stage::Reading:
             if (route == KelvarraRoutes::Scan_TapToPlace) {
                 since = now;
+                stage = Stage::Placing;
+            }
+            break;
+        case Stage::Placing:
+            // The header has come in; then the person looks down at the floor.
+            if (now - since > 1.0 && !lookingDown) {
+                placeBand = WindowBand(window);
+                Key(window, SDL_SCANCODE_DOWN, true);
+                lookingDown = true;
+            } else if (lookingDown && window.Device().CameraPose().Forward().y < -0.7f) {
+                Key(window, SDL_SCANCODE_DOWN, false);
+                ClickOnScreen(window, { 540.0f, 1400.0f });
+                stage = Stage::Story;
+                waitFrames = 5;
+            }
+            break;
+        case Stage::Story:
+            if (route == KelvarraRoutes::Scan_Story && ClickOn(window, "ScreenShotButton")) {
+                stage = Stage::Saving;
+                waitFrames = 5;
+            } else if (route == KelvarraRoutes::Scan_TapToPlace) {
+                ClickOnScreen(window, { 540.0f, 1400.0f });
+                waitFrames = 15;
+            }
+            break;
+        case Stage::Saving:
+            if (!GalleryPictures(options.GalleryFolder).empty()) {
                 stage = Stage::Closing;
+                Close();
             }
             break;
         case Stage::Closing:
-            // The header has come in.
-            if (now - since > 1.0) {
-                placeBand = WindowBand(window);
-                Close();
-            }
             break;
         }
     };
@@ -250,12 +300,22 @@ TEST_F(WindowVisitTest, ByHandFromTheSplashPageToTheTapToPlacePage)
 
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Kelvarra - Splash"), titles.end());
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Kelvarra - Scan"), titles.end());
-    EXPECT_EQ(titles.back(), "Kelvarra - Tap to place");
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Kelvarra - Tap to place"), titles.end());
+    EXPECT_EQ(titles.back(), "Kelvarra - Story");
     EXPECT_TRUE(log.Contains("[Window] Closed after"));
 
     // Closed as the phone goes home: what the app keeps is on disk.
     const Platform::FilePreferences stored(options.DataFolder);
     EXPECT_EQ(stored.GetInt("HasVisitedScanPage", 0), 1);
+    // The screenshot is a whole picture of the phone's screen.
+    const auto pictures = GalleryPictures(options.GalleryFolder);
+    ASSERT_EQ(pictures.size(), 1u);
+    std::ifstream file(pictures.front(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    const auto image = Platform::PngCodec::Decode(bytes);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->Width, 1080);
+    EXPECT_EQ(image->Height, 2340);
 }
 
 } // namespace
