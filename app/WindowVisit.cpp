@@ -201,9 +201,14 @@ void WindowVisit::Frame(double seconds)
     }
     _motion.Update(_input.TakeMotion(), static_cast<float>(seconds));
 
+    const double begin = Platform::Time::RealtimeSinceStartup();
     Platform::FrameLoop::Instance().Step();
+    const double stepped = Platform::Time::RealtimeSinceStartup();
     _screen.Compose(Platform::Camera::Main().get(), Document().get());
+    const double composed = Platform::Time::RealtimeSinceStartup();
     _window->Present(_screen.Rgba());
+    const double presented = Platform::Time::RealtimeSinceStartup();
+    _lastCost = { stepped - begin, composed - stepped, presented - composed };
     ++_frames;
     if (std::string title = Title(); title != _title) {
         _window->SetTitle(title);

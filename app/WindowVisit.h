@@ -62,6 +62,14 @@ public:
     // The last frame's work, from reading the window's events to presenting, in seconds (without
     // the wait for the display).
     double LastFrameSeconds() const { return _lastFrameSeconds; }
+    // Where the last frame's time went, in seconds: the frame loop's step (the device's camera image
+    // and the app's frame), composing the screen, and presenting it.
+    struct FrameCost {
+        double Step { 0.0 };
+        double Compose { 0.0 };
+        double Present { 0.0 };
+    };
+    const FrameCost& LastFrameCost() const { return _lastCost; }
 
 private:
     void Frame(double seconds);
@@ -78,6 +86,7 @@ private:
     std::string _title;
     int _frames { 0 };
     double _lastFrameSeconds { 0.0 };
+    FrameCost _lastCost;
     bool _left { false };
 
     // What the visit replaced, put back at its end.

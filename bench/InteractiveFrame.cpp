@@ -3,7 +3,9 @@
 // presenting it in the window. The main thread runs on one core and the OCR worker on another.
 // The person taps through the splash page, the onboarding and the tutorial, walks up to the Old
 // Mill's plaque and, each time it is read, taps Scan to read it again. Reports the median and the
-// 99th percentile of the frame's work ("median_ms", "p99_ms") over the scanning frames.
+// 99th percentile of the frame's work ("median_ms", "p99_ms") over the scanning frames, and the
+// mean of its parts: the frame loop's step with the camera image ("step_ms"), composing the screen
+// ("compose_ms") and presenting it ("present_ms").
 //
 // Without a display it presents through SDL's offscreen driver (software scaling); run it under
 // xvfb-run or on a desktop to include the display's own renderer.
@@ -110,6 +112,7 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
     }
 
     std::vector<double> frames;
+    Kelvarra::WindowVisit::FrameCost total;
     int wait = 0;
     bool walking = false;
     bool walked = false;
@@ -124,6 +127,10 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
         const bool scanning = route == KelvarraRoutes::Scan && app->CameraReady.Value() && app->ArState.Value() == KelvarraAR::ARState::Scanning;
         if (scanning) {
             frames.push_back(window.LastFrameSeconds());
+            const auto& cost = window.LastFrameCost();
+            total.Step += cost.Step;
+            total.Compose += cost.Compose;
+            total.Present += cost.Present;
         }
         if (frames.size() >= ScanningFrames || Platform::Time::RealtimeSinceStartup() > 600.0) {
             SDL_Event quit {};
@@ -173,6 +180,10 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = frames.back() * 1e3;
+    const double n = static_cast<double>(frames.size());
+    state.counters["step_ms"] = total.Step / n * 1e3;
+    state.counters["compose_ms"] = total.Compose / n * 1e3;
+    state.counters["present_ms"] = total.Present / n * 1e3;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["reads"] = reads;
     state.counters["pinned"] = pinned ? 1 : 0;

@@ -1,6 +1,8 @@
 // The window through SDL's offscreen driver: what it shows of a frame, its legend, and no display.
 #include "Platform/Window/PhoneWindow.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -72,7 +74,20 @@ Rgb Shown(const PhoneWindow& window, int x, int y)
 
 class PhoneWindowOffscreen : public testing::Test {
 protected:
-    void SetUp() override { _environment.Set("SDL_VIDEODRIVER", "offscreen"); }
+    void SetUp() override
+    {
+        _environment.Set("SDL_VIDEODRIVER", "offscreen");
+        // Drawn in software. The driver's libraries, and the OpenGL ones it opens and closes,
+        // stay loaded to the end of the process: unloaded, what they keep for the process would
+        // count as leaks of unknown origin.
+        _environment.Set("SDL_RENDER_DRIVER", "software");
+        for (const char* library : { "libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1",
+                 "libLLVM-15.so.1", "libdrm.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" }) {
+            ::dlopen(library, RTLD_NOW | RTLD_NODELETE);
+        }
+        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ASSERT_TRUE(video) << SDL_GetError();
+    }
     Environment _environment;
 };
 
