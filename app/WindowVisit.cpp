@@ -82,6 +82,7 @@ WindowVisit::WindowVisit(VisitOptions options)
     // One thread besides the main one: the OCR's jobs run there while the frames go on.
     _workers = std::make_shared<Platform::ThreadPoolExecutor>(1);
     _previousWorkers = Platform::WorkerPool::Install(_workers);
+    _previousRefreshRate = Platform::Display::CurrentRefreshRate();
     Platform::Display::SetCurrentRefreshRate({ static_cast<std::uint32_t>(_window->RefreshRate()), 1 });
 
     if (!_options.DataFolder.empty()) {
@@ -139,6 +140,7 @@ WindowVisit::~WindowVisit()
     if (_dataFolderSet) {
         Platform::Folders::SetPersistentDataPath({});
     }
+    Platform::Display::SetCurrentRefreshRate(_previousRefreshRate);
     Platform::Time::InstallClock(_previousClock);
     Platform::FrameLoop::Instance().Reset();
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/AR/ARSessionState.h"
 #include "Platform/Screen/PhoneScreen.h"
+#include "Platform/Services/RefreshRate.h"
 #include "Platform/Services/Screen.h"
 #include "Platform/Window/PhoneMotion.h"
 #include "Platform/Window/PhoneWindow.h"
@@ -94,6 +95,7 @@ private:
     std::shared_ptr<Platform::IWorkerExecutor> _previousWorkers;
     std::shared_ptr<Platform::IPreferences> _previousPreferences;
     std::shared_ptr<Platform::IGallery> _previousGallery;
+    Platform::RefreshRate _previousRefreshRate {};
     bool _dataFolderSet { false };
     bool _previousPrintOnly { false };
     Platform::ARSessionState _previousArState { Platform::ARSessionState::None };
