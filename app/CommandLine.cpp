@@ -22,6 +22,16 @@ bool IsStory(std::string_view name)
     return false;
 }
 
+std::optional<double> ParseScale(std::string_view text)
+{
+    double scale = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !(scale > 0.0 && scale <= 4.0)) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
 std::optional<std::uint64_t> ParseSeed(std::string_view text)
 {
     std::uint64_t seed = 0;
@@ -52,6 +62,11 @@ std::string CommandLine::Usage()
            "  --print-urls        print the links the visit opens instead of opening them\n"
            "  --screens=FOLDER    write the phone's screen at each step of the visit as PNG\n"
            "                      (01_loading.png ...) and a storyboard.png of them all\n"
+           "  --window            use the phone by hand in a window instead: the mouse is the finger\n"
+           "                      (click: tap, drag: drag, wheel or right drag: pinch), W/A/S/D walk,\n"
+           "                      Q/E up and down, arrows or Shift + mouse look, R back to the start;\n"
+           "                      closing the window leaves the app\n"
+           "  --scale=F           with --window: window pixels per screen pixel (default: fit the desktop)\n"
            "  --help              show this text\n";
 }
 
@@ -63,6 +78,8 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> argumen
         result.Error = std::move(error);
         return result;
     };
+    bool storyGiven = false;
+    bool scaleGiven = false;
     for (const std::string_view argument : arguments) {
         const auto value = [argument](std::string_view option) -> std::optional<std::string_view> {
             if (!argument.starts_with(option) || argument.size() <= option.size() || argument[option.size()] != '=') {
@@ -79,6 +96,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> argumen
                 return fail(fmt::format("Unknown story '{}': choose \"Old Mill\", \"Old School House\" or \"Harbour Light\"", *story));
             }
             result.Options.Story = std::string(*story);
+            storyGiven = true;
         } else if (const auto folder = value("--data-dir")) {
             if (folder->empty()) {
                 return fail("--data-dir needs a folder");
@@ -89,6 +107,15 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> argumen
                 return fail("--gallery-dir needs a folder");
             }
             result.Options.GalleryFolder = std::string(*gallery);
+        } else if (argument == "--window") {
+            result.Options.Window = true;
+        } else if (const auto scale = value("--scale")) {
+            const auto parsed = ParseScale(*scale);
+            if (!parsed) {
+                return fail(fmt::format("--scale needs a number above 0 and at most 4, not '{}'", *scale));
+            }
+            result.Options.WindowScale = *parsed;
+            scaleGiven = true;
         } else if (const auto screens = value("--screens")) {
             if (screens->empty()) {
                 return fail("--screens needs a folder");
@@ -103,6 +130,16 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> argumen
         } else {
             return fail(fmt::format("Unknown option '{}'", argument));
         }
+    }
+    // By hand, the person chooses the plaque and the screens are in the window.
+    if (result.What == Action::Run && result.Options.Window && storyGiven) {
+        return fail("--story chooses the scripted visit's plaque; in the window every plaque of the trail can be walked to");
+    }
+    if (result.What == Action::Run && result.Options.Window && !result.Options.ScreensFolder.empty()) {
+        return fail("--screens pictures the scripted visit's steps; it cannot go with --window");
+    }
+    if (result.What == Action::Run && scaleGiven && !result.Options.Window) {
+        return fail("--scale sizes the window; it needs --window");
     }
     return result;
 }

@@ -40,6 +40,7 @@
 #include "app/MainScene.h"
 #include "app/StoryDataSource.h"
 #include "app/StoryObjects.h"
+#include "app/Trail.h"
 #include "app/VisitScreens.h"
 
 #include <cmath>
@@ -59,11 +60,8 @@ using KelvarraUI::KelvarraRoutes;
 // The phone's screen, as it is held upright.
 constexpr int ScreenWidth = 1080;
 constexpr int ScreenHeight = 2340;
-// Where the visitor holds the phone, metres above the floor.
-constexpr float EyeHeight = 1.5f;
-// The wall of plaques runs along z = 2, the plaques facing back along -z.
-constexpr float WallZ = 2.0f;
-constexpr float PlaqueSpacing = 3.0f;
+constexpr float EyeHeight = Trail::EyeHeight;
+constexpr float WallZ = Trail::WallZ;
 // How far from its plaque the visitor stands to read it.
 constexpr float ReadingDistance = 0.8f;
 // How steeply the visitor looks down at the floor to place the object, degrees.
@@ -71,18 +69,6 @@ constexpr float FloorPitch = 50.0f;
 
 constexpr std::string_view SavedToast = "Successfully saved screenshot";
 constexpr std::string_view FailedToast = "Failed to save screenshot";
-
-Platform::Site TrailSite(const Platform::PlaqueLibrary& plaques)
-{
-    Platform::Site site;
-    const Platform::Vec3 normal { 0.0f, 0.0f, -1.0f };
-    site.Plaques.push_back(plaques.Plaque("Old Mill", Platform::SitePlaque::Facing({ 0.0f, EyeHeight, WallZ }, normal)));
-    site.Plaques.push_back(plaques.Plaque("Old School House", Platform::SitePlaque::Facing({ PlaqueSpacing, EyeHeight, WallZ }, normal)));
-    site.Plaques.push_back(plaques.Plaque("Harbour Light", Platform::SitePlaque::Facing({ -PlaqueSpacing, EyeHeight, WallZ }, normal)));
-    // Wide enough to place an object in front of any of them.
-    site.Floor.Extent = { 12.0f, 12.0f };
-    return site;
-}
 
 // Standing before the plaque at reading distance, but turned away from the wall.
 Platform::Pose ArrivalPose(const Platform::SitePlaque& plaque)
@@ -115,7 +101,7 @@ Visit::Visit(VisitOptions options)
 {
     // What can fail comes before anything process-wide is touched.
     _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
-    Platform::Site site = TrailSite(*_plaques);
+    Platform::Site site = Trail::Site(*_plaques);
     const Platform::SitePlaque* plaque = site.Find(_options.Story);
     if (!plaque) {
         throw std::invalid_argument("The trail has no plaque of the story '" + _options.Story + "'");

@@ -19,6 +19,10 @@ struct VisitOptions {
     bool PrintUrls { false };
     // Empty: no pictures of the screen. Otherwise the screen at each step and a storyboard go there.
     std::filesystem::path ScreensFolder;
+    // A person uses the phone by hand in a desktop window instead of the scripted visit.
+    bool Window { false };
+    // Window pixels per screen pixel; 0 fits the desktop.
+    double WindowScale { 0.0 };
 };
 
 } // namespace Kelvarra

@@ -1,6 +1,7 @@
 #include "Platform/Core/Format.h"
 #include "app/CommandLine.h"
 #include "app/Visit.h"
+#include "app/WindowVisit.h"
 
 #include <cstdio>
 #include <exception>
@@ -39,6 +40,18 @@ int main(int argc, char** argv)
     case Kelvarra::CommandLine::Action::Run:
         break;
     }
+    if (options.Options.Window) {
+        try {
+            Kelvarra::WindowVisit visit(options.Options);
+            return visit.Run();
+        } catch (const Platform::PhoneWindow::NoDisplay& error) {
+            fmt::print(stderr, "kelvarra: {}\n", error.what());
+            return 2;
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "kelvarra: {}\n", error.what());
+            return 1;
+        }
+    }
     try {
         Kelvarra::Visit visit(options.Options);
         const Kelvarra::VisitSummary summary = visit.Run();
@@ -55,8 +68,10 @@ int main(int argc, char** argv)
 }
 
 // Fontconfig, which Cairo uses to render text, keeps caches that it never frees; they are not ours.
+// Nor is the D-Bus connection SDL's window opens for the desktop's services.
 // Read only by sanitizer builds.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }

@@ -109,7 +109,7 @@ void SimulatedDevice::Step(double pathTime)
     const CameraConfiguration configuration = _cameraManager->CurrentConfiguration().value_or(Optics.StartConfiguration);
     _intrinsics = Optics.IntrinsicsFor(configuration);
     _cameraManager->SetIntrinsics(_intrinsics);
-    _pose = _path.Evaluate(pathTime);
+    _pose = PoseSource ? PoseSource(pathTime) : _path.Evaluate(pathTime);
     _arCamera->Pose = _pose;
     _arCamera->ProjectionMatrix = Optics.ProjectionMatrix(_intrinsics);
 
@@ -125,7 +125,7 @@ void SimulatedDevice::Step(double pathTime)
     if (ARSession::Enabled() && _cameraManager->Enabled()) {
         Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager);
     }
-    _touches = Touches.Evaluate(previous, pathTime);
+    _touches = TouchSource ? TouchSource(previous, pathTime) : Touches.Evaluate(previous, pathTime);
     OnTouches.Raise(_touches);
 }
 

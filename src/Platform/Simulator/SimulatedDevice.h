@@ -17,6 +17,7 @@
 #include "Platform/Simulator/TouchScript.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,6 +55,11 @@ public:
     RenderEffects Effects;
     SimulatedImageTracking Tracking;
     TouchScript Touches;
+    // A person holding the phone: when set, the camera's pose at a path time comes from here
+    // instead of the path, and each frame's touches, given the previous and this frame's path time,
+    // instead of the script.
+    std::function<Pose(double)> PoseSource;
+    std::function<TouchFrame(double, double)> TouchSource;
     // Given to the image tracking at Start when it has no library yet.
     std::shared_ptr<const ReferenceImageLibrary> Library;
 

@@ -1,0 +1,229 @@
+#include "Platform/Window/PhoneWindow.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> LegendLines {
+    "Left click: tap        Left drag: drag",
+    "Wheel or right drag: pinch",
+    "W A S D: walk          Q / E: up / down",
+    "Arrows, or Shift + mouse: look",
+    "R: back to the start",
+    "Close the window to leave",
+    "(any key hides this)",
+};
+constexpr double LegendFontSize = 13.0;
+constexpr double LegendLineHeight = 18.0;
+constexpr double LegendPadding = 10.0;
+constexpr int LegendMargin = 8;
+constexpr std::uint8_t LegendAlpha = 220;
+// Of the desktop's usable area, when the window fits it.
+constexpr double DesktopShare = 0.9;
+
+bool HasDisplay()
+{
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // An explicit driver (the offscreen one, say) needs no display server.
+    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+std::runtime_error SdlError(std::string_view what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+} // namespace
+
+PhoneWindow::PhoneWindow(std::string_view title, int screenWidth, int screenHeight, double scale)
+    : _screenWidth(screenWidth), _screenHeight(screenHeight)
+{
+    if (screenWidth <= 0 || screenHeight <= 0 || !(scale >= 0.0)) {
+        throw std::invalid_argument("The window needs a screen of positive size and a scale of 0 or more");
+    }
+    if (!HasDisplay()) {
+        throw NoDisplay("No display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw NoDisplay(std::string("No display to open the window on: ") + SDL_GetError());
+    }
+    _videoStarted = true;
+    // From here the destructor's clean-up runs if the constructor throws.
+    struct Undo {
+        PhoneWindow* Window;
+        ~Undo()
+        {
+            if (Window) {
+                Window->Close();
+            }
+        }
+    } undo { this };
+
+    int width = 0;
+    int height = 0;
+    if (scale > 0.0) {
+        width = std::max(1, static_cast<int>(std::lround(screenWidth * scale)));
+        height = std::max(1, static_cast<int>(std::lround(screenHeight * scale)));
+    } else {
+        SDL_Rect desktop { 0, 0, 1280, 800 };
+        SDL_GetDisplayUsableBounds(0, &desktop);
+        const ScreenFit fit = ScreenFit::Of(screenWidth, screenHeight, static_cast<int>(desktop.w * DesktopShare),
+            static_cast<int>(desktop.h * DesktopShare));
+        width = fit.Width;
+        height = fit.Height;
+    }
+    const std::string name(title);
+    _window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+    if (!_window) {
+        throw SdlError("The window could not be opened");
+    }
+    // Smooth scaling of the screen; the accelerated renderer when there is one, else software.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) {
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) {
+        throw SdlError("The window has no renderer");
+    }
+    _screen = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
+    if (!_screen) {
+        throw SdlError("The window cannot hold the screen");
+    }
+    MakeLegend();
+    undo.Window = nullptr;
+}
+
+PhoneWindow::~PhoneWindow() { Close(); }
+
+void PhoneWindow::Close()
+{
+    if (_legend) {
+        SDL_DestroyTexture(_legend);
+        _legend = nullptr;
+    }
+    if (_screen) {
+        SDL_DestroyTexture(_screen);
+        _screen = nullptr;
+    }
+    if (_renderer) {
+        SDL_DestroyRenderer(_renderer);
+        _renderer = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (_videoStarted) {
+        // Only what this window started: others may use SDL too.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoStarted = false;
+    }
+}
+
+void PhoneWindow::MakeLegend()
+{
+    // Measured first, so that the box fits its longest line.
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> probe(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> measure(cairo_create(probe.get()), cairo_destroy);
+    cairo_select_font_face(measure.get(), "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(measure.get(), LegendFontSize);
+    double widest = 0.0;
+    for (const std::string_view line : LegendLines) {
+        cairo_text_extents_t extents {};
+        cairo_text_extents(measure.get(), std::string(line).c_str(), &extents);
+        widest = std::max(widest, extents.x_advance);
+    }
+    _legendWidth = static_cast<int>(std::ceil(widest + 2 * LegendPadding));
+    _legendHeight = static_cast<int>(std::ceil(LegendLines.size() * LegendLineHeight + 2 * LegendPadding));
+
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, _legendWidth, _legendHeight), cairo_surface_destroy);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    cairo_set_source_rgb(cr.get(), 0.08, 0.10, 0.13);
+    cairo_paint(cr.get());
+    cairo_select_font_face(cr.get(), "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr.get(), LegendFontSize);
+    cairo_set_source_rgb(cr.get(), 0.95, 0.95, 0.95);
+    for (std::size_t i = 0; i < LegendLines.size(); ++i) {
+        cairo_move_to(cr.get(), LegendPadding, LegendPadding + (static_cast<double>(i) + 0.75) * LegendLineHeight);
+        cairo_show_text(cr.get(), std::string(LegendLines[i]).c_str());
+    }
+    cairo_surface_flush(surface.get());
+    // Cairo's RGB24 is a native-endian 0xXXRRGGBB word, SDL's RGB888.
+    _legend = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, _legendWidth, _legendHeight);
+    if (!_legend) {
+        throw SdlError("The window cannot hold its legend");
+    }
+    SDL_UpdateTexture(_legend, nullptr, cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get()));
+    SDL_SetTextureBlendMode(_legend, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(_legend, LegendAlpha);
+}
+
+void PhoneWindow::SetTitle(std::string_view title)
+{
+    const std::string text(title);
+    SDL_SetWindowTitle(_window, text.c_str());
+}
+
+ScreenFit PhoneWindow::Fit() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    return ScreenFit::Of(_screenWidth, _screenHeight, width, height);
+}
+
+std::uint32_t PhoneWindow::Id() const { return SDL_GetWindowID(_window); }
+
+int PhoneWindow::RefreshRate() const
+{
+    SDL_DisplayMode mode {};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
+void PhoneWindow::Present(std::span<const std::uint8_t> rgba)
+{
+    const std::size_t expected = static_cast<std::size_t>(_screenWidth) * static_cast<std::size_t>(_screenHeight) * 4;
+    if (rgba.size() != expected) {
+        throw std::invalid_argument("The frame is not the screen's size");
+    }
+    SDL_UpdateTexture(_screen, nullptr, rgba.data(), _screenWidth * 4);
+    SDL_SetRenderDrawColor(_renderer, 24, 24, 28, 255);
+    SDL_RenderClear(_renderer);
+    const ScreenFit fit = Fit();
+    const SDL_Rect target { fit.X, fit.Y, fit.Width, fit.Height };
+    SDL_RenderCopy(_renderer, _screen, nullptr, &target);
+    if (_legendVisible && _legend) {
+        const SDL_Rect legend { fit.X + LegendMargin, fit.Y + LegendMargin, std::min(_legendWidth, std::max(0, fit.Width - 2 * LegendMargin)),
+            _legendHeight };
+        const SDL_Rect source { 0, 0, legend.w, legend.h };
+        SDL_RenderCopy(_renderer, _legend, &source, &legend);
+    }
+    if (_keepPixels) {
+        SDL_GetRendererOutputSize(_renderer, &_presentedWidth, &_presentedHeight);
+        _presented.resize(static_cast<std::size_t>(_presentedWidth) * static_cast<std::size_t>(_presentedHeight) * 4);
+        if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, _presented.data(), _presentedWidth * 4) != 0) {
+            _presented.clear();
+            _presentedWidth = _presentedHeight = 0;
+        }
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+} // namespace Platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Platform/Window/ScreenFit.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace Platform {
+
+// A desktop window showing the phone's screen, scaled to fit with the phone's aspect kept, and a
+// legend of the keys over it. It owns SDL's video subsystem while it lives. Main thread only.
+class PhoneWindow {
+public:
+    // There is no display to open a window on.
+    class NoDisplay : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // `scale` is window pixels per screen pixel; 0 fits the desktop. Throws NoDisplay without a
+    // display, std::runtime_error when the window cannot be made.
+    PhoneWindow(std::string_view title, int screenWidth, int screenHeight, double scale = 0.0);
+    ~PhoneWindow();
+    PhoneWindow(const PhoneWindow&) = delete;
+    PhoneWindow& operator=(const PhoneWindow&) = delete;
+
+    void SetTitle(std::string_view title);
+    void SetLegendVisible(bool visible) { _legendVisible = visible; }
+    bool LegendVisible() const { return _legendVisible; }
+
+    // Shows one frame of the screen: rows top to bottom, R, G, B, A, at the screen's size. Waits for
+    // the display when it synchronises.
+    void Present(std::span<const std::uint8_t> rgba);
+
+    // Where the screen lies in the window's coordinates (those of its mouse events), as it is now.
+    ScreenFit Fit() const;
+    std::uint32_t Id() const;
+    // The display's refresh rate in hertz; 60 when it does not say.
+    int RefreshRate() const;
+
+    // Keeps what each Present puts in the window, R, G, B, A at the window's size, for reading back.
+    void KeepPresentedPixels(bool keep) { _keepPixels = keep; }
+    const std::vector<std::uint8_t>& PresentedPixels() const { return _presented; }
+    int PresentedWidth() const { return _presentedWidth; }
+    int PresentedHeight() const { return _presentedHeight; }
+
+private:
+    void MakeLegend();
+    void Close();
+
+    bool _videoStarted { false };
+    int _screenWidth { 0 };
+    int _screenHeight { 0 };
+    SDL_Window* _window { nullptr };
+    SDL_Renderer* _renderer { nullptr };
+    SDL_Texture* _screen { nullptr };
+    SDL_Texture* _legend { nullptr };
+    int _legendWidth { 0 };
+    int _legendHeight { 0 };
+    bool _legendVisible { true };
+    bool _keepPixels { false };
+    std::vector<std::uint8_t> _presented;
+    int _presentedWidth { 0 };
+    int _presentedHeight { 0 };
+};
+
+} // namespace Platform
