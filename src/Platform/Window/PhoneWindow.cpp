@@ -87,12 +87,11 @@ PhoneWindow::PhoneWindow(std::string_view title, int screenWidth, int screenHeig
     if (!_window) {
         throw SdlError("The window could not be opened");
     }
-    // Smooth scaling of the screen; the accelerated renderer when there is one, else software.
+    // Smooth scaling of the screen, in software: the AR view draws through Mesa's OpenGL in this
+    // process, and an OpenGL renderer of SDL's would run on the same library's current context.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) {
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
         throw SdlError("The window has no renderer");
     }
