@@ -47,6 +47,7 @@ SimulatedDevice::SimulatedDevice(Platform::Site site, CameraPath path, std::uint
     , _arCamera(std::make_shared<ARCamera>())
     , _renderer(seed)
 {
+    Tracking.Seed = seed;
 }
 
 SimulatedDevice::~SimulatedDevice() { _subscription.Unsubscribe(); }
@@ -115,6 +116,8 @@ void SimulatedDevice::Step(double pathTime)
     const std::uint64_t frameSeed = _seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(_frames);
     auto buffer = FreeBuffer();
     _renderer.Render(_site, Optics, _intrinsics, _pose, Effects, frameSeed, *buffer);
+    const Vec2 travel = ExposureTravel(pathTime);
+    _motionBlur.Apply(*buffer, travel);
     _latest = buffer;
     _cameraManager->SetLatestImage(buffer);
     ++_frames;
@@ -122,10 +125,30 @@ void SimulatedDevice::Step(double pathTime)
     _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
     // Images are tracked only while the session and the camera both run.
     if (ARSession::Enabled() && _cameraManager->Enabled()) {
-        Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager);
+        const float motion = MotionBlur::Sigma(travel.Length());
+        Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager,
+            std::sqrt(Effects.BlurSigma * Effects.BlurSigma + motion * motion));
     }
     _touches = Touches.Evaluate(previous, pathTime);
     OnTouches.Raise(_touches);
+}
+
+Vec2 SimulatedDevice::ExposureTravel(double pathTime) const
+{
+    if (!(Effects.ExposureSeconds > 0.0f)) {
+        return Vec2::Zero();
+    }
+    const Pose opened = _path.Evaluate(pathTime - static_cast<double>(Effects.ExposureSeconds));
+    float depth = 3.0f;
+    for (const SitePlaque& plaque : _site.Plaques) {
+        if (SimulatedImageTracking::InView(plaque, Optics, _intrinsics, _pose)) {
+            depth = std::min(depth, _pose.WorldToLocal().MultiplyPoint3x4(plaque.Pose.Position).z);
+        }
+    }
+    const Vec2 centre { static_cast<float>(_intrinsics.Width) / 2.0f, static_cast<float>(_intrinsics.Height) / 2.0f };
+    const Vec3 seen = _pose.LocalToWorld().MultiplyPoint3x4(Optics.RayThroughImagePoint(_intrinsics, centre) * depth);
+    const auto before = Optics.ImagePointOf(_intrinsics, opened.WorldToLocal().MultiplyPoint3x4(seen));
+    return before ? centre - *before : Vec2::Zero();
 }
 
 bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const

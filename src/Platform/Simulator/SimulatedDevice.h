@@ -9,6 +9,7 @@
 #include "Platform/Core/Vec3.h"
 #include "Platform/Simulator/CameraPath.h"
 #include "Platform/Simulator/LumaRenderer.h"
+#include "Platform/Simulator/MotionBlur.h"
 #include "Platform/Simulator/RenderEffects.h"
 #include "Platform/Simulator/SimulatedCamera.h"
 #include "Platform/Simulator/SimulatedImageTracking.h"
@@ -99,6 +100,9 @@ private:
         std::shared_ptr<MemoryARTrackedImageManager> imageManager);
 
     std::shared_ptr<CameraImageBuffer> FreeBuffer();
+    // How far the picture moved while the shutter was open, pixels: the image motion of the point
+    // the camera looks at, at the distance of the nearest plaque in view.
+    Vec2 ExposureTravel(double pathTime) const;
 
     Platform::Site _site;
     CameraPath _path;
@@ -107,6 +111,7 @@ private:
     std::shared_ptr<MemoryARTrackedImageManager> _imageManager;
     std::shared_ptr<ARCamera> _arCamera;
     LumaRenderer _renderer;
+    MotionBlur _motionBlur;
     EventSubscription _subscription;
     std::optional<double> _startTime;
     int _frames { 0 };
