@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Platform {
 
@@ -139,16 +140,34 @@ Vec2 SimulatedDevice::ExposureTravel(double pathTime) const
         return Vec2::Zero();
     }
     const Pose opened = _path.Evaluate(pathTime - static_cast<double>(Effects.ExposureSeconds));
+    const Mat4 toNow = _pose.WorldToLocal();
+    const Mat4 toOpened = opened.WorldToLocal();
+    // The longest way any of these went: the point at the image's centre (at the distance of the
+    // nearest plaque in view, else 3 m) and the corners of the plaques in view. A walk towards a
+    // plaque leaves its centre in place but spreads its corners.
     float depth = 3.0f;
+    std::vector<Vec3> points;
     for (const SitePlaque& plaque : _site.Plaques) {
-        if (SimulatedImageTracking::InView(plaque, Optics, _intrinsics, _pose)) {
-            depth = std::min(depth, _pose.WorldToLocal().MultiplyPoint3x4(plaque.Pose.Position).z);
+        if (!SimulatedImageTracking::InView(plaque, Optics, _intrinsics, _pose)) {
+            continue;
+        }
+        depth = std::min(depth, toNow.MultiplyPoint3x4(plaque.Pose.Position).z);
+        const float hw = plaque.Size.x / 2.0f, hh = plaque.Size.y / 2.0f;
+        for (const Vec3 corner : { Vec3 { -hw, 0, hh }, Vec3 { hw, 0, hh }, Vec3 { hw, 0, -hh }, Vec3 { -hw, 0, -hh } }) {
+            points.push_back(plaque.Pose.LocalToWorld().MultiplyPoint3x4(corner));
         }
     }
     const Vec2 centre { static_cast<float>(_intrinsics.Width) / 2.0f, static_cast<float>(_intrinsics.Height) / 2.0f };
-    const Vec3 seen = _pose.LocalToWorld().MultiplyPoint3x4(Optics.RayThroughImagePoint(_intrinsics, centre) * depth);
-    const auto before = Optics.ImagePointOf(_intrinsics, opened.WorldToLocal().MultiplyPoint3x4(seen));
-    return before ? centre - *before : Vec2::Zero();
+    points.push_back(_pose.LocalToWorld().MultiplyPoint3x4(Optics.RayThroughImagePoint(_intrinsics, centre) * depth));
+    Vec2 longest = Vec2::Zero();
+    for (const Vec3 point : points) {
+        const auto now = Optics.ImagePointOf(_intrinsics, toNow.MultiplyPoint3x4(point));
+        const auto before = Optics.ImagePointOf(_intrinsics, toOpened.MultiplyPoint3x4(point));
+        if (now && before && (*now - *before).LengthSquared() > longest.LengthSquared()) {
+            longest = *now - *before;
+        }
+    }
+    return longest;
 }
 
 bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const

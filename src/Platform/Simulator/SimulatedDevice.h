@@ -100,8 +100,8 @@ private:
         std::shared_ptr<MemoryARTrackedImageManager> imageManager);
 
     std::shared_ptr<CameraImageBuffer> FreeBuffer();
-    // How far the picture moved while the shutter was open, pixels: the image motion of the point
-    // the camera looks at, at the distance of the nearest plaque in view.
+    // How far the picture moved while the shutter was open, pixels: the longest image motion of
+    // the point the camera looks at and of the corners of the plaques in view.
     Vec2 ExposureTravel(double pathTime) const;
 
     Platform::Site _site;
