@@ -50,6 +50,8 @@ std::string CommandLine::Usage()
            "                      (default: Gallery in the data folder)\n"
            "  --seed=N            the random seed of the simulated camera (default 7)\n"
            "  --print-urls        print the links the visit opens instead of opening them\n"
+           "  --screens=FOLDER    write the phone's screen at each step of the visit as PNG\n"
+           "                      (01_loading.png ...) and a storyboard.png of them all\n"
            "  --help              show this text\n";
 }
 
@@ -87,6 +89,11 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> argumen
                 return fail("--gallery-dir needs a folder");
             }
             result.Options.GalleryFolder = std::string(*gallery);
+        } else if (const auto screens = value("--screens")) {
+            if (screens->empty()) {
+                return fail("--screens needs a folder");
+            }
+            result.Options.ScreensFolder = std::string(*screens);
         } else if (const auto seed = value("--seed")) {
             const auto parsed = ParseSeed(*seed);
             if (!parsed) {

@@ -15,7 +15,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Media/Camera.h"
-#include "Platform/Media/CameraViewRenderer.h"
+#include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Simulator/PlaqueLibrary.h"
 #include "Platform/Simulator/SimulatedDevice.h"
 #include "Platform/UI/UIDocument.h"
@@ -41,9 +41,9 @@ MainScene::Objects MainScene::Build(const std::shared_ptr<Platform::SimulatedDev
     camera->IsMain = true;
     camera->WorldPose = arCamera->Pose;
     camera->ProjectionMatrix = arCamera->ProjectionMatrix;
-    if (const auto view = std::dynamic_pointer_cast<Platform::CameraViewRenderer>(camera->Renderer)) {
-        device->ConnectView(*view);
-    }
+    const auto view = std::make_shared<Platform::ARViewRenderer>();
+    device->ConnectView(*view);
+    camera->Renderer = view;
     mainCamera->AddComponent<ARCameraPoseDriver>()->BaseCamera = arCamera;
 
     const auto overlayCamera = Platform::GameObject::Create("Overlay Camera");

@@ -15,6 +15,7 @@
 #include "Platform/Core/Quat.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/WorkerPool.h"
+#include "Platform/Media/Camera.h"
 #include "Platform/Media/FolderGallery.h"
 #include "Platform/Media/Gallery.h"
 #include "Platform/Services/FilePreferences.h"
@@ -39,8 +40,10 @@
 #include "app/MainScene.h"
 #include "app/StoryDataSource.h"
 #include "app/StoryObjects.h"
+#include "app/VisitScreens.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -105,7 +108,10 @@ float YawDegrees(const Platform::Quat& rotation)
 } // namespace
 
 Visit::Visit(VisitOptions options)
-    : _options(std::move(options)), _readings(std::make_shared<std::atomic<int>>(0)), _layoutError(std::make_shared<FirstError>())
+    : _options(std::move(options))
+    , _readings(std::make_shared<std::atomic<int>>(0))
+    , _layoutError(std::make_shared<FirstError>())
+    , _ocrReady(std::make_shared<std::atomic<bool>>(false))
 {
     // What can fail comes before anything process-wide is touched.
     _plaques = std::make_unique<Platform::PlaqueLibrary>(Platform::PlaqueLibrary::Load());
@@ -114,14 +120,20 @@ Visit::Visit(VisitOptions options)
     if (!plaque) {
         throw std::invalid_argument("The trail has no plaque of the story '" + _options.Story + "'");
     }
+    if (!_options.ScreensFolder.empty()) {
+        _screens = std::make_unique<VisitScreens>(_options.ScreensFolder);
+    }
 
     // The app's log goes where it went (standard error unless someone listens); the scanner's
     // readings are counted on the way.
     auto forward = std::make_shared<Platform::Log::Sink>();
-    _previousSink = Platform::Log::SetSink([readings = _readings, layoutError = _layoutError, forward](Platform::LogLevel level,
-                                               std::string_view message) {
+    _previousSink = Platform::Log::SetSink([readings = _readings, layoutError = _layoutError, ocrReady = _ocrReady, forward](
+                                               Platform::LogLevel level, std::string_view message) {
         if (message.starts_with("[Scanner]") && message.find("] OCR #") != std::string_view::npos) {
             ++*readings;
+        }
+        if (message.starts_with("[Scanner]") && message.find("] Tesseract setup complete.") != std::string_view::npos) {
+            *ocrReady = true;
         }
         // A screen built without its layout shows nothing to tap; waiting for the frame cap tells less.
         if (level == Platform::LogLevel::Error && message.starts_with("Layout '")) {
@@ -236,7 +248,8 @@ VisitSummary Visit::Run()
                 return _summary;
             }
             if (_frames >= MaxFrames) {
-                _summary.Error = Platform::Format("The visit stopped: '{0}' did not happen within {1} frames", step.Name, MaxFrames);
+                _summary.Error = Platform::Format("The visit stopped: '{0}' did not happen within {1} frames{2}", step.Name, MaxFrames,
+                    *_ocrReady ? "" : " (the OCR never initialised)");
                 Platform::Log::Error("[Visit] " + _summary.Error);
                 _summary.Frames = _frames;
                 return _summary;
@@ -244,6 +257,16 @@ VisitSummary Visit::Run()
             Frame();
         }
         if (!_summary.Error.empty()) {
+            Platform::Log::Error("[Visit] " + _summary.Error);
+            _summary.Frames = _frames;
+            return _summary;
+        }
+    }
+    if (_screens) {
+        try {
+            _summary.Storyboard = _screens->WriteStoryboard();
+        } catch (const std::exception& error) {
+            _summary.Error = error.what();
             Platform::Log::Error("[Visit] " + _summary.Error);
             _summary.Frames = _frames;
             return _summary;
@@ -263,21 +286,30 @@ std::vector<Visit::Step> Visit::Steps()
     };
     return {
         { "The loading screen loads the main scene",
-            [this, route] { return Platform::SceneLoader::ActiveScene() == MainScene::Name && route() == KelvarraRoutes::Splash && Find("BG"); } },
-        { "A tap on the splash page", [this] { return Click("BG"); } },
+            [this, route, loadingShot = false]() mutable {
+                // The bar about half way.
+                const auto label = std::dynamic_pointer_cast<Platform::UI::Label>(Find("ProgressLabel"));
+                if (!loadingShot && label && std::atoi(label->Text().c_str()) >= 50) {
+                    Shot("Loading");
+                    loadingShot = true;
+                }
+                return Platform::SceneLoader::ActiveScene() == MainScene::Name && route() == KelvarraRoutes::Splash && Find("BG");
+            } },
+        { "A tap on the splash page",
+            [this] { return ShotAndClick("Splash", "BG"); } },
         { "The onboarding, when it is due",
             [this] {
                 // One step a frame, until the onboarding has closed.
                 if (!Find("NextButton")) {
                     return true;
                 }
-                Click("NextButton");
+                ShotAndClick("Onboarding", "NextButton");
                 return false;
             } },
         { "The tutorial, when it is due",
             [this, route] {
                 if (route() == KelvarraRoutes::Tutorial) {
-                    Click("Navigation-Right");
+                    ShotAndClick("Tutorial page", "Navigation-Right");
                     return false;
                 }
                 return route() == KelvarraRoutes::Scan;
@@ -299,10 +331,16 @@ std::vector<Visit::Step> Visit::Steps()
                 return true;
             } },
         { "The app reads the plaque",
-            [this, route] {
+            [this, route, scanningShot = false]() mutable {
                 if (route() != KelvarraRoutes::Scan_TapToPlace) {
+                    // Once the cover has lifted off the camera.
+                    if (!scanningShot && Platform::Time::UnscaledTimeAsDouble() - _scanStart >= 1.1) {
+                        Shot("Scanning");
+                        scanningShot = true;
+                    }
                     return false;
                 }
+                Shot("The plaque found");
                 const auto story = App()->CurrentStory.Value();
                 _summary.Story = story ? story->DisplayName : std::string();
                 _summary.IdentifiableName = story ? story->IdentifiableName : std::string();
@@ -310,6 +348,11 @@ std::vector<Visit::Step> Visit::Steps()
                 _summary.ScanSeconds = Platform::Time::UnscaledTimeAsDouble() - _scanStart;
                 Platform::Log::Info(Platform::Format("[Visit] Recognised '{0}' after {1} readings in {2:F2} s", _summary.Story,
                     _summary.Readings, _summary.ScanSeconds));
+                // Not a step that may wait: the scan has ended.
+                _summary.Error = RecognitionError(_options.Story, _summary, *_ocrReady);
+                if (!_summary.Error.empty()) {
+                    return true;
+                }
                 _phoneArrives = MovePhone(FloorPose(StoryPlaque()), 1.0);
                 return true;
             } },
@@ -318,6 +361,7 @@ std::vector<Visit::Step> Visit::Steps()
                 if (PhoneTime() < _phoneArrives + 0.2) {
                     return false;
                 }
+                Shot("Tap to place");
                 _device->Touches.Tap(PhoneTime() + 0.1, { ScreenWidth / 2.0f, ScreenHeight / 2.0f });
                 return true;
             } },
@@ -346,6 +390,7 @@ std::vector<Visit::Step> Visit::Steps()
                     }
                 }
                 _galleryBefore = GalleryFiles();
+                Shot("The story page with its object");
                 return true;
             } },
         { "A tap on the screenshot button", [this] { return Click("ScreenShotButton"); } },
@@ -356,6 +401,14 @@ std::vector<Visit::Step> Visit::Steps()
                 if (!text || (text->Text() != SavedToast && text->Text() != FailedToast)) {
                     return false;
                 }
+                // The visitor reads it before going on.
+                if (_toastShown < 0.0) {
+                    _toastShown = Platform::Time::UnscaledTimeAsDouble();
+                }
+                if (Platform::Time::UnscaledTimeAsDouble() - _toastShown < 0.5) {
+                    return false;
+                }
+                Shot("The screenshot toast");
                 Platform::Log::Info("[Visit] The toast says: " + text->Text());
                 for (const auto& file : GalleryFiles()) {
                     if (!_galleryBefore.contains(file)) {
@@ -384,25 +437,66 @@ std::vector<Visit::Step> Visit::Steps()
                 const auto cards = list->Query("StoryCard");
                 return !cards.empty() && Click(cards.front(), "StoryCard");
             } },
-        { "The sheet's link to the story's website, then the sheet closes", ClickInTurn({ "MoreInfo", "Exit" }) },
+        { "The sheet's link to the story's website, then the sheet closes", ClickInTurn({ "MoreInfo", "Exit" }, { "Home with the story's sheet" }) },
         { "About, more information, its next category, back",
-            ClickInTurn({ "AboutButton", "MoreInformationOption", "Navigation-Right", "BackButton" }) },
-        { "The privacy policy, back", ClickInTurn({ "PrivacyPolicyOption", "BackButton" }) },
+            ClickInTurn({ "AboutButton", "MoreInformationOption", "Navigation-Right", "BackButton" },
+                { "", "About", "More information", "More information, the next category" }) },
+        { "The privacy policy, back", ClickInTurn({ "PrivacyPolicyOption", "BackButton" }, { "", "Privacy policy" }) },
         { "Back at the about page", [route] { return route() == KelvarraRoutes::About; } },
     };
 }
 
-std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names)
+std::string Visit::RecognitionError(std::string_view asked, const VisitSummary& recognised, bool ocrReady)
+{
+    if (!ocrReady) {
+        return Platform::Format("The OCR never initialised, so the plaque of '{0}' was not read (the app named '{1}' from the image "
+                                "tracking alone)",
+            asked, recognised.IdentifiableName);
+    }
+    if (recognised.IdentifiableName != asked) {
+        return Platform::Format("The app recognised '{0}', not '{1}' whose plaque was scanned", recognised.IdentifiableName, asked);
+    }
+    return {};
+}
+
+std::function<bool()> Visit::ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore)
 {
     auto next = std::make_shared<std::size_t>(0);
-    return [this, names = std::move(names), next] {
-        if (*next < names.size() && Click(names[*next])) {
-            ++*next;
-            // The next click waits for the frame to lay out what this one opened.
-            return false;
+    return [this, names = std::move(names), shotsBefore = std::move(shotsBefore), next] {
+        if (*next < names.size()) {
+            const std::string_view caption = *next < shotsBefore.size() ? shotsBefore[*next] : std::string_view();
+            if (caption.empty() ? Click(names[*next]) : ShotAndClick(caption, names[*next])) {
+                ++*next;
+                // The next click waits for the frame to lay out what this one opened.
+                return false;
+            }
         }
         return *next == names.size();
     };
+}
+
+void Visit::Shot(std::string_view caption)
+{
+    if (!_screens || !_summary.Error.empty()) {
+        return;
+    }
+    // The onboarding's and the tutorial's steps are numbered.
+    std::string numbered(caption);
+    if (caption == "Onboarding" || caption == "Tutorial page") {
+        int count = 1;
+        for (const auto& file : _screens->Files()) {
+            count += file.filename().string().find(VisitScreens::FileStem(caption) + "-") != std::string::npos ? 1 : 0;
+        }
+        numbered += " " + std::to_string(count);
+    }
+    const auto document = Document();
+    try {
+        const auto path = _screens->Capture(numbered, Platform::Camera::Main().get(), document.get());
+        Platform::Log::Info("[Visit] The screen: " + path.string());
+    } catch (const std::exception& error) {
+        // The step loop stops the visit.
+        _summary.Error = error.what();
+    }
 }
 
 std::shared_ptr<Platform::UI::UIDocument> Visit::Document() const
@@ -424,21 +518,42 @@ std::shared_ptr<Platform::UI::Element> Visit::Find(std::string_view name) const
     return document ? document->Root()->Q(name) : nullptr;
 }
 
-bool Visit::Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name)
+std::optional<Platform::UI::Vector2> Visit::Reachable(const std::shared_ptr<Platform::UI::Element>& element) const
 {
     const auto document = Document();
     if (!element || !document) {
-        return false;
+        return std::nullopt;
     }
     const auto bound = element->WorldBound();
     if (!(bound.Width > 0.0f && bound.Height > 0.0f)) {
-        return false;
+        return std::nullopt;
     }
     const Platform::UI::Vector2 middle { bound.X + bound.Width / 2.0f, bound.Y + bound.Height / 2.0f };
     const auto picked = document->Pick(middle);
     if (!picked || !element->Contains(*picked)) {
+        return std::nullopt;
+    }
+    return middle;
+}
+
+bool Visit::ShotAndClick(std::string_view caption, std::string_view name)
+{
+    const auto element = Find(name);
+    if (!Reachable(element)) {
         return false;
     }
+    Shot(caption);
+    return Click(element, name);
+}
+
+bool Visit::Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name)
+{
+    const auto document = Document();
+    const auto reachable = Reachable(element);
+    if (!reachable) {
+        return false;
+    }
+    const Platform::UI::Vector2 middle = *reachable;
     Platform::Log::Info(Platform::Format("[Visit] Tap on {0}", name));
     document->SendPointerDown(1, middle);
     document->SendPointerUp(1, middle);

@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Services/Screen.h"
+#include "Platform/UI/Vector2.h"
 #include "app/VisitOptions.h"
 #include "app/VisitSummary.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,6 +41,8 @@ class KelvarraUserInterface;
 
 namespace Kelvarra {
 
+class VisitScreens;
+
 // One whole visit on the simulated phone, as a visitor makes it: the loading scene, splash, the
 // onboarding and tutorial when they are due, a scan of the chosen story's plaque, placing the
 // story's object with a tap on the floor, a pinch and a drag, a screenshot, then home with the
@@ -63,6 +67,10 @@ public:
     // Once.
     VisitSummary Run();
 
+    // Why a recognition does not count, or empty when it does: the OCR must have started, and the
+    // story named must be the one whose plaque was scanned (by identifying name).
+    static std::string RecognitionError(std::string_view asked, const VisitSummary& recognised, bool ocrReady);
+
 private:
     // One step of the visitor's: called between frames until it returns true.
     struct Step {
@@ -81,8 +89,15 @@ private:
     // is missing, not laid out or covered by something else.
     bool Click(const std::shared_ptr<Platform::UI::Element>& element, std::string_view name);
     bool Click(std::string_view name) { return Click(Find(name), name); }
-    // Clicks each named element once, one a frame, in order.
-    std::function<bool()> ClickInTurn(std::vector<std::string_view> names);
+    // The middle of the element when a finger there would reach it.
+    std::optional<Platform::UI::Vector2> Reachable(const std::shared_ptr<Platform::UI::Element>& element) const;
+    // With pictures of the screens, the screen just before a click that reaches its element.
+    bool ShotAndClick(std::string_view caption, std::string_view name);
+    // Clicks each named element once, one a frame, in order. With pictures of the screens, each
+    // caption given is the picture taken before the click of the same place, when it is not empty.
+    std::function<bool()> ClickInTurn(std::vector<std::string_view> names, std::vector<std::string_view> shotsBefore = {});
+    // The screen as it is now, when pictures of the screens were asked for.
+    void Shot(std::string_view caption);
 
     // The phone moves to the pose over the seconds; returns when it gets there, in path time.
     double MovePhone(const Platform::Pose& pose, double seconds);
@@ -92,6 +107,7 @@ private:
 
     VisitOptions _options;
     VisitSummary _summary;
+    std::unique_ptr<VisitScreens> _screens;
     std::filesystem::path _galleryFolder;
     std::unique_ptr<Platform::PlaqueLibrary> _plaques;
     std::shared_ptr<Platform::ManualClock> _clock;
@@ -106,6 +122,8 @@ private:
         std::string Message;
     };
     std::shared_ptr<FirstError> _layoutError;
+    // Set by the log sink when the scanner says its OCR setup completed.
+    std::shared_ptr<std::atomic<bool>> _ocrReady;
 
     // Moments of the visit.
     double _scanStart { 0.0 };
@@ -113,6 +131,7 @@ private:
     double _phoneArrives { 0.0 };
     double _gesturesEnd { 0.0 };
     std::set<std::filesystem::path> _galleryBefore;
+    double _toastShown { -1.0 };
 
     // What the visit replaced, put back at its end.
     Platform::Log::Sink _previousSink;

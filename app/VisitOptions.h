@@ -17,6 +17,8 @@ struct VisitOptions {
     std::uint64_t Seed { 7 };
     // Links print on standard output instead of opening in the browser.
     bool PrintUrls { false };
+    // Empty: no pictures of the screen. Otherwise the screen at each step and a storyboard go there.
+    std::filesystem::path ScreensFolder;
 };
 
 } // namespace Kelvarra

@@ -18,6 +18,8 @@ struct VisitSummary {
     int Readings { 0 };
     double ScanSeconds { 0.0 };
     std::filesystem::path Screenshot;
+    // The storyboard of the screens, when they were asked for.
+    std::filesystem::path Storyboard;
     int Frames { 0 };
 };
 

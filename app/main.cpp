@@ -17,6 +17,9 @@ void PrintSummary(const Kelvarra::VisitSummary& summary)
     fmt::print("  Story recognised: {} ({})\n", summary.Story, summary.IdentifiableName);
     fmt::print("  After {} OCR readings in {} s of scanning\n", summary.Readings, Platform::Format("{0:F2}", summary.ScanSeconds));
     fmt::print("  Screenshot: {}\n", summary.Screenshot.string());
+    if (!summary.Storyboard.empty()) {
+        fmt::print("  Storyboard of the screens: {}\n", summary.Storyboard.string());
+    }
     std::fflush(stdout);
 }
 

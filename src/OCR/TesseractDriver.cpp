@@ -11,6 +11,9 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -23,20 +26,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Written beside the destination and renamed over it, so that a run cut short mid-copy leaves no
-// damaged file behind (an existing file is never replaced, so a damaged one would stay for good).
-void WriteWhole(const fs::path& destination, std::span<const std::uint8_t> bytes)
-{
-    fs::path partial = destination;
-    partial += ".partial";
-    try {
-        FileSystem::WriteAllBytes(partial, bytes);
-        fs::rename(partial, destination);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
+// What the installed copy is compared with: the packaged copy's size and a hash of its bytes.
+// Both sides are hashed in the same process, so the standard library's hash serves.
+struct Fingerprint {
+    std::uintmax_t Size { 0 };
+    std::size_t Hash { 0 };
+
+    static Fingerprint Of(std::span<const std::uint8_t> bytes)
+    {
+        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return { bytes.size(), std::hash<std::string_view> {}(view) };
     }
+    friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
+};
+
+// The packaged copies' fingerprints, each computed once per process (the packaged data cannot
+// change while the app runs). Main thread only.
+std::map<fs::path, Fingerprint>& PackagedFingerprints()
+{
+    static std::map<fs::path, Fingerprint> fingerprints;
+    return fingerprints;
+}
+
+// A regular file of the packaged copy's size and content. Anything else needs a copy: on a file
+// cut short or emptied the engine fails, and on one garbled in its middle it aborts the process.
+bool IsIntact(const fs::path& installed, const Fingerprint& packaged)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(installed, error) || fs::file_size(installed, error) != packaged.Size || error) {
+        return false;
+    }
+    return Fingerprint::Of(FileSystem::ReadAllBytes(installed)) == packaged;
 }
 
 } // namespace
@@ -68,25 +88,36 @@ Platform::AsyncTask<> TesseractDriver::Install(std::function<void()> onSetupComp
     for (const std::string& language : _languagesToCopy) {
         const std::string fileName = language + ".traineddata";
         const fs::path destination = folder / fileName;
-        // Existence only: a file that is there, whatever its content, is kept.
-        if (FileSystem::Exists(destination)) {
+        const fs::path source = Folders::PackagedDataPath() / "tessdata" / fileName;
+
+        // A fingerprint already known needs no read while the installed copy matches it.
+        const auto known = PackagedFingerprints().find(source);
+        if (known != PackagedFingerprints().end() && IsIntact(destination, known->second)) {
             Log::Info(Format("{0} already exists, skipping copy", fileName));
             continue;
         }
-        const fs::path source = Folders::PackagedDataPath() / "tessdata" / fileName;
-        Log::Info(Format("Copying {0} from {1} to {2}", fileName, source.string(), destination.string()));
         const Platform::AsyncTask<Platform::PackagedFileRequest::Response> request = Platform::PackagedFileRequest::Read(source);
         const Platform::PackagedFileRequest::Response& response = co_await request;
-        if (response.Succeeded) {
-            WriteWhole(destination, response.Bytes);
-            if (FileSystem::Exists(destination)) {
-                Log::Info(Format("Successfully copied {0} to {1} (Size: {2} bytes)", fileName, destination.string(),
-                    FileSystem::Length(destination)));
-            } else {
-                Log::Error(Format("File copy verification failed for {0}", fileName));
-            }
-        } else {
+        if (!response.Succeeded) {
             Log::Error(Format("Failed to load {0}: {1}", fileName, response.Error));
+            continue;
+        }
+        const Fingerprint packaged = Fingerprint::Of(response.Bytes);
+        PackagedFingerprints()[source] = packaged;
+        if (IsIntact(destination, packaged)) {
+            Log::Info(Format("{0} already exists, skipping copy", fileName));
+            continue;
+        }
+        if (FileSystem::Exists(destination)) {
+            Log::Warning(Format("{0} differs from the packaged copy, copying it again: {1}", fileName, destination.string()));
+        }
+        Log::Info(Format("Copying {0} from {1} to {2}", fileName, source.string(), destination.string()));
+        FileSystem::WriteAllBytesAtomically(destination, response.Bytes);
+        if (FileSystem::Exists(destination)) {
+            Log::Info(Format("Successfully copied {0} to {1} (Size: {2} bytes)", fileName, destination.string(),
+                FileSystem::Length(destination)));
+        } else {
+            Log::Error(Format("File copy verification failed for {0}", fileName));
         }
     }
     Log::Info("Tessdata copying complete!");
@@ -97,8 +128,11 @@ void TesseractDriver::OcrSetup(std::function<void()> onSetupComplete)
 {
     _tesseract = std::make_shared<TesseractWrapper>(_api);
     // The engine's language is this literal, whatever the install copied.
-    if (!_tesseract->Init("eng", Folders::PersistentDataPath().string() + "/tessdata/")) {
-        Log::Error(_tesseract->GetErrorMessage().value_or(std::string()));
+    const std::string dataPath = Folders::PersistentDataPath().string() + "/tessdata/";
+    if (!_tesseract->Init("eng", dataPath)) {
+        // One line that says which file the engine could not start with.
+        Log::Error(Format("{0} (the OCR did not start with the language data {1}eng.traineddata)",
+            _tesseract->GetErrorMessage().value_or(std::string()), dataPath));
         return;
     }
     Log::Info("Init Successful");
@@ -119,6 +153,18 @@ bool TesseractDriver::RecognizeGray(std::span<const std::uint8_t> gray, int widt
         return false;
     }
     return tesseract->RecognizeGray(gray, width, height, pageSegMode, text, meanConfidence);
+}
+
+std::optional<std::string> TesseractDriver::Recognize(const std::shared_ptr<Platform::Texture2D>& texture)
+{
+    const std::shared_ptr<TesseractWrapper> tesseract = _tesseract;
+    return tesseract ? tesseract->Recognize(texture) : std::nullopt;
+}
+
+std::shared_ptr<Platform::Texture2D> TesseractDriver::GetHighlightedTexture() const
+{
+    const std::shared_ptr<TesseractWrapper> tesseract = _tesseract;
+    return tesseract ? tesseract->GetHighlightedTexture() : nullptr;
 }
 
 std::string TesseractDriver::CheckTessVersion()

@@ -28,6 +28,8 @@ typedef const char* (*VersionFunction)();
 typedef Boxa* (*GetWordsFunction)(Engine*, void**);
 typedef int* (*AllWordConfidencesFunction)(Engine*);
 typedef void (*SetImage2Function)(Engine*, void*);
+typedef void (*DeleteIntArrayFunction)(const int*);
+typedef void (*BoxaDestroyFunction)(Boxa**);
 }
 
 constexpr const char* EntryNames[] = {
@@ -46,6 +48,8 @@ constexpr const char* EntryNames[] = {
     "TessBaseAPIGetWords",
     "TessBaseAPIAllWordConfidences",
     "TessBaseAPISetImage2",
+    "TessDeleteIntArray",
+    "boxaDestroy",
 };
 
 // Only touched from inside TesseractNativeApi's lookup lock.
@@ -152,3 +156,7 @@ int* TesseractNativeApi::TessBaseAPIAllWordConfidences(Engine* handle)
 }
 
 void TesseractNativeApi::TessBaseAPISetImage2(Engine* handle, void* picture) { Bind<SetImage2Function>(Entry::SetImage2)(handle, picture); }
+
+void TesseractNativeApi::TessDeleteIntArray(const int* array) { Bind<DeleteIntArrayFunction>(Entry::DeleteIntArray)(array); }
+
+void TesseractNativeApi::boxaDestroy(Boxa** boxes) { Bind<BoxaDestroyFunction>(Entry::BoxaDestroy)(boxes); }

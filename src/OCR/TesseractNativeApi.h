@@ -50,6 +50,11 @@ public:
     Boxa* TessBaseAPIGetWords(Engine* handle, void** pixa);
     // Ended by -1.
     int* TessBaseAPIAllWordConfidences(Engine* handle);
+    // Frees the confidences of TessBaseAPIAllWordConfidences.
+    void TessDeleteIntArray(const int* array);
+    // Frees the word rectangles of TessBaseAPIGetWords and sets the pointer to null. The library's
+    // image library provides it; the module brings that library with it.
+    void boxaDestroy(Boxa** boxes);
     // `picture` is the library's own image record.
     void TessBaseAPISetImage2(Engine* handle, void* picture);
 
@@ -70,6 +75,8 @@ private:
         GetWords,
         AllWordConfidences,
         SetImage2,
+        DeleteIntArray,
+        BoxaDestroy,
         Count,
     };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "OCR/Box.h"
 #include "OCR/TesseractNativeApi.h"
+#include "Platform/UI/Color.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,12 +12,18 @@
 #include <string>
 #include <string_view>
 
-// Holds the one native OCR engine. Recognition and Close are serialised by a lock, so the engine
+namespace Platform {
+class Texture2D;
+}
+
+// Holds the one native OCR engine. Recognitions and Close are serialised by a lock, so the engine
 // is never ended in the middle of a recognition; Init runs on the main thread before any
 // recognition starts.
 class TesseractWrapper {
 public:
     static constexpr std::string_view TesseractDllName { "tesseract" };
+    // The word confidence that the texture recognition keeps.
+    static constexpr float MinimumConfidence = 60.0f;
 
     // The system's library (the module "tesseract"), shared by every wrapper so that its entry
     // points are looked up once per process.
@@ -40,6 +48,15 @@ public:
     bool RecognizeGray(std::span<const std::uint8_t> gray, int width, int height, int pageSegMode,
         std::optional<std::string>& text, float& meanConfidence);
 
+    // Reads a colour texture (RGBA32 in place, RGB24 through a copy; an R8 or no texture throws
+    // std::invalid_argument). None without an engine, or when the library fails. Otherwise the
+    // texture becomes the highlighted texture: a green frame 3 pixels wide is drawn into it around
+    // every word whose confidence is at least MinimumConfidence, each word is logged with its
+    // confidence, and the kept words are returned, each followed by a space. Under the lock.
+    std::optional<std::string> Recognize(const std::shared_ptr<Platform::Texture2D>& texture);
+    // The texture of the last texture recognition; shared with whoever gave it.
+    std::shared_ptr<Platform::Texture2D> GetHighlightedTexture() const;
+
     // Ends and deletes the engine, waiting for a recognition in progress.
     void Close();
 
@@ -51,11 +68,14 @@ public:
 
 private:
     bool Fail(std::string message);
+    // The frame of `rectangle`, `thickness` pixels wide inwards, clipped to the texture.
+    static void DrawLines(Platform::Texture2D& texture, const Box& rectangle, Platform::UI::Color colour, int thickness);
 
     std::shared_ptr<TesseractNativeApi> _api;
     TesseractNativeApi::Engine* _tessHandle { nullptr };
     std::optional<std::string> _errorMsg;
-    std::mutex _ocrLock;
+    std::shared_ptr<Platform::Texture2D> _highlightedTexture;
+    mutable std::mutex _ocrLock;
     // Latched for good once the library turns out to lack these optional entry points.
     bool _psmMissing { false };
     bool _meanConfMissing { false };

@@ -316,9 +316,12 @@ TEST_F(ScannerLifecycle, TheFirstFrameSetsUpTheOcrThatTheScanReadsThrough)
 {
     Testing::TemporaryFolder folder;
     Platform::Folders::SetPersistentDataPath(folder.Path());
-    // Already installed: the setup runs at once.
+    // Already installed, as packaged: the setup runs at once.
     std::filesystem::create_directories(folder.Path() / "tessdata");
     Testing::TemporaryFolder::Write(folder.Path() / "tessdata" / "eng.traineddata", "data");
+    Testing::TemporaryFolder package;
+    std::filesystem::copy(folder.Path() / "tessdata", package.Path() / "tessdata");
+    Platform::Folders::SetPackagedDataPath(package.Path());
 
     const auto holder = Platform::GameObject::Create("Scanner");
     const auto scanner = holder->AddComponent<ScannerSystem>(std::make_shared<TesseractNativeApi>(FakeOcrEntry));
@@ -350,6 +353,7 @@ TEST_F(ScannerLifecycle, TheFirstFrameSetsUpTheOcrThatTheScanReadsThrough)
     EXPECT_THAT(Log.Texts(), testing::Contains(testing::EndsWith("] Destroyed. Final counters[enable=1 disable=0 events=1 cpuAcq=1 "
                                                                  "cpuDisp=1 cpuFail=0 texCreated=0 texDestroyed=0 ocr=1 found=1]")));
     Platform::Folders::SetPersistentDataPath({});
+    Platform::Folders::SetPackagedDataPath({});
 }
 
 } // namespace

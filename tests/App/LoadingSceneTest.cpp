@@ -179,6 +179,19 @@ TEST_F(LoadingSceneTest, WithoutTutorialPagesTheVideosAreReadyAtOnceAndTheLoadAl
     EXPECT_LE(frames.size(), 8u);
 }
 
+// Loads whose hold progress came out one step below 0.9 never handed over.
+TEST_F(LoadingSceneTest, MainActivatesWhateverTheNumberOfFramesTheLoadTakes)
+{
+    TutorialPages(0);
+    for (const int framesToLoad : { 3, 6, 9, 12 }) {
+        const std::vector<Shown> frames = Run(framesToLoad, 0.25, 60);
+        EXPECT_TRUE(frames.back().Activated) << framesToLoad << " frames: the main scene never activated";
+        if (!frames.back().Activated) {
+            return;
+        }
+    }
+}
+
 TEST_F(LoadingSceneTest, AFrameTimeOf0_2SecondsOrMoreMovesTheBarStraightToItsTarget)
 {
     TutorialPages(2);

@@ -22,6 +22,7 @@
 #include "Platform/UI/UIDocumentComponent.h"
 #include "Platform/UI/UIFrameHook.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "UserInterface/Core/Router.h"
 #include "UserInterface/Core/UIBuilder.h"
 #include "UserInterface/Core/UIManager.h"
@@ -66,7 +67,7 @@ protected:
         Preferences->SetInt("HasVisitedScanPage", 1);
         Preferences->SetInt("SkipTutorial", 1);
         _previousPreferences = Platform::Preferences::Install(Preferences);
-        _previousWorkers = Platform::WorkerPool::Install(Workers);
+        _previousWorkers = Platform::WorkerPool::Install(Testing::WorkerThreads::InFrontOf(Workers));
         auto gallery = std::make_shared<Platform::FolderGallery>(Folder.Path() / "gallery");
         gallery->SetPermission(Platform::GalleryPermission::Granted);
         _previousGallery = Platform::Gallery::Install(gallery);
@@ -199,6 +200,10 @@ protected:
         const auto bound = element->WorldBound();
         ASSERT_GT(bound.Width, 0.0f) << name << " is not shown";
         const Platform::UI::Vector2 middle { bound.X + bound.Width / 2, bound.Y + bound.Height / 2 };
+        // Only what the pointer really hits there counts as clicked.
+        const auto picked = Document->Pick(middle);
+        ASSERT_TRUE(picked && element->Contains(*picked))
+            << name << " is not what the pointer hits; it hits " << (picked ? picked->Name() : std::string("nothing"));
         Document->SendPointerDown(0, middle);
         Document->SendPointerUp(0, middle);
         Frame();

@@ -1,10 +1,12 @@
 // The main job: one whole visit on the simulated phone, as `kelvarra` runs it, and its options.
 #include "Platform/Media/PngCodec.h"
 #include "Platform/Services/FilePreferences.h"
+#include "Platform/Services/Folders.h"
 #include "Platform/Services/ResourceStore.h"
 #include "Platform/Services/TemporaryFolder.h"
 #include "Platform/Services/UrlOpener.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "app/CommandLine.h"
 #include "app/Visit.h"
 
@@ -41,6 +43,8 @@ Outcome RunVisit(const std::filesystem::path& folder)
     {
         Testing::LogCapture log;
         Kelvarra::Visit visit(options);
+        // The tsan run puts the visit's jobs on real threads; the visit puts its own executor back.
+        Testing::WorkerThreads::InFrontOfInstalled();
         outcome.Summary = visit.Run();
         for (const auto& line : log.Lines()) {
             if (line.Level != Platform::LogLevel::Info) {
@@ -134,6 +138,46 @@ TEST(Visit, StopsAtTheFirstLayoutThatFailsToLoad)
         // Right after the main scene came up, far from the frame cap.
         EXPECT_LT(summary.Frames, Kelvarra::Visit::MaxFrames / 5);
         EXPECT_THAT(outcome.Problems, testing::Contains(testing::HasSubstr(c.Expected)));
+    }
+}
+
+TEST(Visit, FailsWhenTheOcrNeverInitialisedInsteadOfTrustingTheTrackerAlone)
+{
+    // No language data in the package: nothing can be installed, and the engine cannot start.
+    Testing::TemporaryFolder folder;
+    Testing::TemporaryFolder emptyPackage;
+    Platform::Folders::SetPackagedDataPath(emptyPackage.Path());
+    const Outcome outcome = RunVisit(folder.Path());
+    Platform::Folders::SetPackagedDataPath({});
+
+    EXPECT_FALSE(outcome.Summary.Completed);
+    EXPECT_THAT(outcome.Summary.Error, testing::StartsWith("The OCR never initialised, so the plaque of 'Old Mill' was not read"));
+    EXPECT_EQ(outcome.Summary.Screenshot, std::filesystem::path()) << "the visit stops there";
+    const std::string installed = (folder.Path() / "data" / "tessdata" / "eng.traineddata").string();
+    EXPECT_THAT(outcome.Problems, testing::Contains(testing::AllOf(testing::StartsWith("TessAPIInit failed"), testing::HasSubstr(installed))));
+}
+
+TEST(Visit, ARecognitionCountsOnlyWhenTheOcrStartedAndNamedTheScannedStory)
+{
+    struct Case {
+        const char* Recognised;
+        bool OcrReady;
+        std::string Error;
+    };
+    const Case cases[] = {
+        { "Old Mill", true, "" },
+        { "Old School House", true, "The app recognised 'Old School House', not 'Old Mill' whose plaque was scanned" },
+        { "Old Mill", false, "The OCR never initialised, so the plaque of 'Old Mill' was not read (the app named 'Old Mill' from the "
+                             "image tracking alone)" },
+        { "Harbour Light", false, "The OCR never initialised, so the plaque of 'Old Mill' was not read (the app named 'Harbour Light' "
+                                  "from the image tracking alone)" },
+    };
+    for (const Case& c : cases) {
+        Kelvarra::VisitSummary summary;
+        summary.IdentifiableName = c.Recognised;
+        // The display name is not what identifies the story.
+        summary.Story = "Old Mill";
+        EXPECT_EQ(Kelvarra::Visit::RecognitionError("Old Mill", summary, c.OcrReady), c.Error) << c.Recognised << " " << c.OcrReady;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "Platform/Simulator/SimulatedDevice.h"
 #include "Platform/Simulator/Site.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "UserInterface/Core/UIManager.h"
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
 #include "app/MainScene.h"
@@ -43,8 +44,9 @@ namespace Testing {
 
 // The app's main scene on the simulated device, built by the app's own builder, on a frame loop
 // with a manual clock. The OCR reads through the real library; its jobs, like every worker job,
-// run right after the frame that started them, so a visit repeats exactly. The OCR language data is installed into a fresh data
-// folder.
+// end right after the frame that started them, so a visit repeats exactly (they run on the test's
+// thread, or beside the frame on real threads with KELVARRA_TEST_WORKER_THREADS=1). The OCR
+// language data is installed into a fresh data folder.
 class EndToEndScene : public LoopFixture {
 public:
     static const Platform::PlaqueLibrary& Library()
@@ -69,7 +71,7 @@ protected:
     void SetUp() override
     {
         LoopFixture::SetUp();
-        _previousExecutor = Platform::WorkerPool::Install(Jobs);
+        _previousExecutor = Platform::WorkerPool::Install(WorkerThreads::InFrontOf(Jobs));
         _previousPreferences = Platform::Preferences::Install(std::make_shared<Platform::MemoryPreferences>());
         Platform::Folders::SetPersistentDataPath(Data.Path());
     }

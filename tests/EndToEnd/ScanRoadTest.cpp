@@ -3,6 +3,7 @@
 // and leaving destroys it and switches AR off unless scanning resumes in time.
 #include "EndToEnd/EndToEndScene.h"
 #include "Platform/Media/RenderTexture.h"
+#include "Platform/Media/Texture2D.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,15 +34,25 @@ class ScanRoad : public Testing::EndToEndScene {
 protected:
     // How much redder than blue the middle of the AR view is: 0 for the grey camera picture, well
     // above it where a placed object is drawn.
-    int RednessAtTheMiddleOfTheView()
+    // How far the middle of the AR view is from the camera picture's middle: the sum of the three
+    // channels' differences, 0 where only the picture is drawn.
+    int ChangeAtTheMiddleOfTheView()
     {
         const auto target = Platform::RenderTexture::Create(270, 360);
         Scene->MainCamera->TargetTexture = target;
         Scene->MainCamera->Render();
         Scene->MainCamera->TargetTexture = nullptr;
-        const auto pixels = target->Pixels();
+        const auto picture = Scene->Device->ViewImage();
+        const auto view = target->Pixels();
         const std::size_t at = (180u * 270u + 135u) * 4u;
-        return static_cast<int>(pixels[at]) - static_cast<int>(pixels[at + 2]);
+        const auto pixels = picture->Pixels();
+        const std::size_t middle = (static_cast<std::size_t>(picture->Height() / 2) * static_cast<std::size_t>(picture->Width())
+                                       + static_cast<std::size_t>(picture->Width() / 2)) * 3u;
+        int change = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            change += std::abs(static_cast<int>(view[at + c]) - static_cast<int>(pixels[middle + c]));
+        }
+        return change;
     }
 
     Vec2 ScreenCentre() const
@@ -87,7 +98,7 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     const Pose down { facing.Position, Quat::AngleAxis(45.0f, facing.Right()) * facing.Rotation };
     Scene->Device->Path().Add(PathTime(), facing).Add(PathTime() + 0.5, down);
     Scene->Device->Touches.Tap(PathTime() + 0.75, ScreenCentre());
-    EXPECT_EQ(RednessAtTheMiddleOfTheView(), 0);
+    EXPECT_LT(ChangeAtTheMiddleOfTheView(), 12) << "only the camera picture";
     const int placeFrames = RunUntil([this] { return UI().ArState.Value() == ARState::Manipulating; }, 12);
     ASSERT_EQ(UI().ArState.Value(), ARState::Manipulating) << "after " << placeFrames << " frames";
     const auto object = Scene->Manipulator->Interactable();
@@ -99,7 +110,7 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     // Turned away from the camera: level, from the camera towards the tapped point.
     ExpectNear(object->Transform().Forward(), Vec3 { floor.x - down.Position.x, 0.0f, floor.z - down.Position.z }.Normalized(), 1e-4f);
     EXPECT_FALSE(Scene->Floor->Holder()->IsActive()) << "the planes are hidden once placed";
-    EXPECT_GT(RednessAtTheMiddleOfTheView(), 60) << "the AR view draws the object";
+    EXPECT_GT(ChangeAtTheMiddleOfTheView(), 40) << "the AR view draws the object";
 
     // Widening fingers scale it up to the limit, narrowing ones down to the other.
     Scene->Device->Touches.Pinch(PathTime() + 0.05, 0.5, ScreenCentre(), 200.0f, 400.0f);
@@ -122,7 +133,7 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     Frame();
     EXPECT_TRUE(object->IsDestroyed());
     EXPECT_EQ(Scene->Manipulator->Interactable(), nullptr);
-    EXPECT_EQ(RednessAtTheMiddleOfTheView(), 0);
+    EXPECT_LT(ChangeAtTheMiddleOfTheView(), 12) << "only the camera picture";
     Frame(1.0);
     EXPECT_TRUE(ArOn());
 

@@ -3,6 +3,7 @@
 #include "OCR/TesseractModuleNotFound.h"
 #include "OCR/TesseractNativeApi.h"
 #include "OCR/TesseractWrapper.h"
+#include "Platform/Media/Texture2D.h"
 #include "Platform/Services/Folders.h"
 #include "Platform/Services/TemporaryFolder.h"
 #include "Support/LogCapture.h"
@@ -43,6 +44,9 @@ struct FakeLibrary {
     std::function<void()> DuringRecognize;
     // Entry points the module lacks.
     std::set<std::string> Missing;
+    // The words' rectangles and confidences of a texture recognition.
+    std::vector<Box> Boxes;
+    std::vector<int> Confidences;
 
     void Record(std::string call)
     {
@@ -70,6 +74,9 @@ struct FakeLibrary {
     std::map<std::string, int> Lookups;
     const unsigned char* LastImage { nullptr };
     std::string TextCopy;
+    std::vector<Box*> BoxPointers;
+    Boxa BoxArray;
+    std::vector<int> ConfidencesCopy;
 };
 
 FakeLibrary* Fake = nullptr;
@@ -123,6 +130,29 @@ const std::map<std::string, void*>& FakeEntries()
         { "TessBaseAPIEnd", Address(+[](Engine*) { Fake->Record("End"); }) },
         { "TessBaseAPIDelete", Address(+[](Engine*) { Fake->Record("Delete"); }) },
         { "TessVersion", Address(+[]() { return "5.9.9-fake"; }) },
+        { "TessBaseAPIGetWords", Address(+[](Engine*, void** pixa) -> Boxa* {
+             Fake->Record(pixa ? "GetWords with images" : "GetWords");
+             Fake->BoxPointers.clear();
+             for (Box& box : Fake->Boxes) {
+                 Fake->BoxPointers.push_back(&box);
+             }
+             const auto n = static_cast<std::int32_t>(Fake->Boxes.size());
+             Fake->BoxArray = Boxa { n, n, 1, Fake->BoxPointers.data() };
+             return &Fake->BoxArray;
+         }) },
+        { "TessBaseAPIAllWordConfidences", Address(+[](Engine*) {
+             Fake->Record("AllWordConfidences");
+             Fake->ConfidencesCopy = Fake->Confidences;
+             Fake->ConfidencesCopy.push_back(-1);
+             return Fake->ConfidencesCopy.data();
+         }) },
+        { "TessDeleteIntArray", Address(+[](const int* array) {
+             Fake->Record(array == Fake->ConfidencesCopy.data() ? "DeleteIntArray" : "DeleteIntArray of a stranger");
+         }) },
+        { "boxaDestroy", Address(+[](Boxa** boxes) {
+             Fake->Record(*boxes == &Fake->BoxArray ? "BoxaDestroy" : "BoxaDestroy of a stranger");
+             *boxes = nullptr;
+         }) },
     };
     return entries;
 }
@@ -421,7 +451,9 @@ TEST_F(FakeBridge, TheDriverAnswersFalseUntilReadyAndStaysNotReadyWhenInitFails)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Level, Platform::LogLevel::Error);
     EXPECT_THAT(lines[0].Text, StartsWith("TesseractModuleNotFound: Unable to load the module \"tesseract\""));
-    EXPECT_EQ(driver->GetErrorMessage(), lines[0].Text);
+    EXPECT_EQ(lines[0].Text, driver->GetErrorMessage().value_or("") + " (the OCR did not start with the language data "
+            + (Folder.Path() / "tessdata" / "eng.traineddata").string() + ")")
+        << "the message and the file it is about";
     EXPECT_FALSE(Read(*driver).Ok);
 }
 
@@ -449,6 +481,114 @@ TEST_F(FakeBridge, TheDriverInitialisesWithThePersistentDataAndTheVersionCheckKe
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Level, Platform::LogLevel::Error);
     EXPECT_EQ(lines[0].Text, "Tesseract version: " + answer);
+}
+
+// The texture recognition on a 16 x 10 picture: rows as text, '#' where the green frame is drawn.
+std::vector<std::string> GreenMask(const Platform::Texture2D& texture)
+{
+    const int bytesPerPixel = Platform::BytesPerPixel(texture.Format());
+    std::vector<std::string> rows;
+    for (int y = 0; y < texture.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < texture.Width(); ++x) {
+            const std::uint8_t* pixel = texture.Pixels().data() + (y * texture.Width() + x) * bytesPerPixel;
+            const bool green = pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0 && (bytesPerPixel == 3 || pixel[3] == 255);
+            row += green ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::shared_ptr<Platform::Texture2D> GreyTexture(Platform::TextureFormat format)
+{
+    auto texture = Platform::Texture2D::Create(16, 10, format);
+    std::fill(texture->Pixels().begin(), texture->Pixels().end(), 128);
+    return texture;
+}
+
+TEST_F(FakeBridge, ATextureRecognitionFramesAndKeepsTheWordsOfEnoughConfidence)
+{
+    // One word well inside, one at exactly the limit that runs past the texture's corner, and one
+    // just under the limit.
+    Library.Text = "OLD MILL\n1820\n";
+    Library.Boxes = { Box { 1, 1, 8, 8, 1 }, Box { 12, 6, 8, 8, 1 }, Box { 10, 0, 4, 4, 1 } };
+    Library.Confidences = { 90, 60, 59 };
+    const std::vector<std::string> framed {
+        "................",
+        ".########.......",
+        ".########.......",
+        ".########.......",
+        ".###..###.......",
+        ".###..###.......",
+        ".########...####",
+        ".########...####",
+        ".########...####",
+        "............###.",
+    };
+    struct Case {
+        Platform::TextureFormat Format;
+        bool InPlace;
+    };
+    for (const Case& c : { Case { Platform::TextureFormat::RGBA32, true }, Case { Platform::TextureFormat::RGB24, false } }) {
+        SCOPED_TRACE(static_cast<int>(c.Format));
+        auto tesseract = Ready();
+        const auto texture = GreyTexture(c.Format);
+        Testing::LogCapture log;
+        EXPECT_EQ(tesseract->Recognize(texture), "OLD MILL ");
+        EXPECT_THAT(log.Texts(), ElementsAre("OLD -> 90", "MILL -> 60", "1820 -> 59"));
+        EXPECT_EQ(tesseract->GetHighlightedTexture(), texture);
+        EXPECT_EQ(GreenMask(*texture), framed);
+        EXPECT_EQ(Library.LastImage == texture->Pixels().data(), c.InPlace);
+        EXPECT_THAT(Library.Journal(), ElementsAre("SetImage 16x10 4 64", "Recognize", "GetUTF8Text", "GetWords", "AllWordConfidences",
+                                           "DeleteIntArray", "BoxaDestroy", "DeleteText", "Clear"));
+    }
+}
+
+TEST_F(FakeBridge, ATextureRecognitionWithoutAnAnswerOrAnEngineGivesNone)
+{
+    {
+        TesseractWrapper closed(Api());
+        const auto texture = GreyTexture(Platform::TextureFormat::RGBA32);
+        EXPECT_EQ(closed.Recognize(texture), std::nullopt);
+        EXPECT_EQ(closed.GetHighlightedTexture(), nullptr) << "taken only with an engine";
+        EXPECT_TRUE(Library.Journal().empty());
+
+        auto driver = TesseractDriver::Create(Api());
+        EXPECT_EQ(driver->Recognize(texture), std::nullopt) << "no wrapper yet";
+        EXPECT_EQ(driver->GetHighlightedTexture(), nullptr);
+    }
+
+    // The library fails: nothing to free but its results, and nothing drawn.
+    auto tesseract = Ready();
+    Library.RecognizeResult = -1;
+    const auto texture = GreyTexture(Platform::TextureFormat::RGBA32);
+    EXPECT_EQ(tesseract->Recognize(texture), std::nullopt);
+    EXPECT_EQ(tesseract->GetHighlightedTexture(), texture);
+    EXPECT_THAT(Library.Journal(), ElementsAre("SetImage 16x10 4 64", "Recognize", "Clear"));
+    EXPECT_EQ(GreenMask(*texture), std::vector<std::string>(10, std::string(16, '.')));
+
+    // Lists that disagree: a word without a rectangle or a confidence is left out.
+    Library.RecognizeResult = 0;
+    Library.Text = "OLD MILL 1820 LANE";
+    Library.Boxes = { Box { 0, 0, 4, 4, 1 }, Box { 5, 0, 4, 4, 1 }, Box { 10, 0, 4, 4, 1 } };
+    Library.Confidences = { 95, 95 };
+    EXPECT_EQ(tesseract->Recognize(GreyTexture(Platform::TextureFormat::RGBA32)), "OLD MILL ");
+
+    EXPECT_THROW(tesseract->Recognize(nullptr), std::invalid_argument);
+    EXPECT_THROW(tesseract->Recognize(Platform::Texture2D::Create(4, 4, Platform::TextureFormat::R8)), std::invalid_argument);
+}
+
+TEST_F(FakeBridge, TheDriverRecognisesATextureThroughItsWrapper)
+{
+    Library.Boxes = { Box { 1, 1, 8, 8, 1 } };
+    Library.Confidences = { 75 };
+    Library.Text = "MILL";
+    auto driver = TesseractDriver::Create(Api());
+    driver->OcrSetup(nullptr);
+    const auto texture = GreyTexture(Platform::TextureFormat::RGBA32);
+    EXPECT_EQ(driver->Recognize(texture), "MILL ");
+    EXPECT_EQ(driver->GetHighlightedTexture(), texture);
 }
 
 } // namespace

@@ -36,12 +36,14 @@ bool Texture2D::LoadRawData(std::span<const std::uint8_t> bytes)
         return false;
     }
     std::copy(bytes.begin(), bytes.end(), _pixels.begin());
+    ++_revision;
     return true;
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format)
 {
     _pixels.assign(ByteCount(width, height, format), 0);
+    ++_revision;
     _width = width;
     _height = height;
     _format = format;

@@ -21,12 +21,20 @@ public:
     TextureFormat Format() const { return _format; }
     int RowBytes() const { return _width * BytesPerPixel(_format); }
 
-    std::span<std::uint8_t> Pixels() { return _pixels; }
+    // Asking for writable pixels counts as a change (see Revision).
+    std::span<std::uint8_t> Pixels()
+    {
+        ++_revision;
+        return _pixels;
+    }
     std::span<const std::uint8_t> Pixels() const { return _pixels; }
     // Copies raw bytes in this texture's format; false when the size does not match.
     bool LoadRawData(std::span<const std::uint8_t> bytes);
     // Changes size and format; the pixels become black.
     void Reinitialize(int width, int height, TextureFormat format);
+    // Grows at every change of the pixels through this class, so the screen repaints a picture
+    // only when it changed.
+    std::uint64_t Revision() const { return _revision; }
 
     std::string Name;
 
@@ -37,6 +45,7 @@ private:
     int _height { 0 };
     TextureFormat _format { TextureFormat::RGBA32 };
     std::vector<std::uint8_t> _pixels;
+    std::uint64_t _revision { 0 };
 };
 
 } // namespace Platform

@@ -288,7 +288,9 @@ void FilePreferences::Flush()
         return;
     }
     Json document = Json::object();
-    for (const auto& [key, value] : _entries) {
+    // Named, not a structured binding: clang 14 cannot capture those in the lambda.
+    for (const auto& entry : _entries) {
+        const std::string& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -300,7 +302,7 @@ void FilePreferences::Flush()
                     document[key] = Json { { "string", v } };
                 }
             },
-            value);
+            entry.second);
     }
     if (Write(document.dump(2) + "\n")) {
         _dirty = false;

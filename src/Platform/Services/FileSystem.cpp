@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -115,6 +120,52 @@ void FileSystem::WriteAllBytes(const fs::path& path, std::span<const std::uint8_
     out.close();
     if (!out) {
         Fail("cannot write the file", path, errno);
+    }
+}
+
+void FileSystem::WriteAllBytesAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::string temporary = path.string() + ".XXXXXX";
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        Fail("cannot create a temporary file beside", path, errno);
+    }
+    const auto abandon = [&](const char* what, int error) {
+        ::unlink(temporary.c_str());
+        Fail(what, path, error);
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(descriptor);
+            abandon("cannot write the file", error);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // The data reaches the disk before the name does, so a power loss never leaves a short file.
+    if (::fsync(descriptor) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        abandon("cannot flush the file to the disk", error);
+    }
+    if (::close(descriptor) != 0) {
+        abandon("cannot write the file", errno);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        abandon("cannot replace the file", errno);
+    }
+    // The rename itself is made durable by flushing the folder; a folder that cannot be opened for
+    // that still holds the whole file under its name.
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int folder = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
 }
 

@@ -59,7 +59,11 @@ void SceneLoadOperation::OnFrameEnd()
     }
     if (_framesLoaded < _framesToLoad) {
         ++_framesLoaded;
-        _progress = 0.9f * static_cast<float>(_framesLoaded) / static_cast<float>(_framesToLoad);
+        // Exactly 0.9 at the hold point: 0.9f * n / n rounds one step below it for some n, and
+        // waiters compare with 0.9.
+        _progress = _framesLoaded == _framesToLoad
+            ? 0.9f
+            : 0.9f * static_cast<float>(_framesLoaded) / static_cast<float>(_framesToLoad);
         return;
     }
     if (!_allowActivation) {

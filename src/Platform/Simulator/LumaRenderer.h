@@ -6,33 +6,46 @@
 #include "Platform/Simulator/RenderEffects.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace Platform {
 
 class SimulatedCamera;
+class SiteRenderer;
 struct Site;
 
-// Renders the luma plane that the simulated camera sees: every pixel's ray is cast onto the plaques'
-// planes and the floor, the plaque faces sampled bilinearly, and a seeded texture fills the rest of
-// the world. Keeps its scratch buffers between frames; one renderer per device, main thread.
+// Renders what the simulated camera sees: the site in colour, and from it the luma plane the
+// scanner reads, the BT.601 luma of that colour frame with the sensor's lighting, blur and noise
+// applied after. Keeps its buffers between frames; one renderer per device, main thread.
 class LumaRenderer {
 public:
-    // The seed chooses the world's background texture.
+    // The seed chooses the scenery's patterns.
     explicit LumaRenderer(std::uint64_t seed);
+    ~LumaRenderer();
+    LumaRenderer(const LumaRenderer&) = delete;
+    LumaRenderer& operator=(const LumaRenderer&) = delete;
 
     // Fills `out` with one plane of the intrinsics' size, rows padded by the camera's RowPadding.
     // `frameSeed` draws the frame's noise and flicker.
     void Render(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose,
         const RenderEffects& effects, std::uint64_t frameSeed, CameraImageBuffer& out);
 
+    // The last frame's colour, before the sensor's effects: RGBA rows top-down in the image's
+    // orientation, ColourWidth() x ColourHeight(); empty before the first frame.
+    std::span<const std::uint8_t> Colour() const { return _colour; }
+    int ColourWidth() const { return _colourWidth; }
+    int ColourHeight() const { return _colourHeight; }
+
 private:
-    float Background(float s, float t) const;
     void Blur(int width, int height, float sigma);
 
-    std::vector<float> _background;
+    std::unique_ptr<SiteRenderer> _site;
+    std::vector<std::uint8_t> _colour;
+    int _colourWidth { 0 };
+    int _colourHeight { 0 };
     std::vector<float> _radiance;
-    std::vector<float> _depth;
     std::vector<float> _blurred;
 };
 

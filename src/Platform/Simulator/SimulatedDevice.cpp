@@ -9,6 +9,7 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Media/CameraViewRenderer.h"
 #include "Platform/Media/Texture2D.h"
+#include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Services/Screen.h"
 
 #include <algorithm>
@@ -180,29 +181,45 @@ bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const
 
 std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
 {
-    if (!_latest || _latest->Planes.empty()) {
+    const auto colour = _renderer.Colour();
+    if (!_latest || colour.empty()) {
         return nullptr;
     }
     if (_viewFrame == _frames && _view) {
         return _view;
     }
+    const int imageWidth = _renderer.ColourWidth();
+    const int imageHeight = _renderer.ColourHeight();
     const auto [width, height] = Optics.ViewSize(_intrinsics);
     if (!_view || _view->Width() != width || _view->Height() != height) {
         _view = Texture2D::Create(width, height, TextureFormat::RGB24);
     }
-    const CameraImageBuffer::Plane& plane = _latest->Planes[0];
-    const auto pixels = _view->Pixels();
+    // The display matrix only turns and mirrors, so each image axis follows one view axis: the
+    // image pixel of a view pixel's centre is looked up per column and per row.
+    const auto imageOf = [&](int i, int j) {
+        const Vec2 viewport { (static_cast<float>(i) + 0.5f) / static_cast<float>(width), 1.0f - (static_cast<float>(j) + 0.5f) / static_cast<float>(height) };
+        const Vec2 p = Optics.ImagePointOfViewport(_intrinsics, viewport);
+        return std::pair { std::clamp(static_cast<int>(std::floor(p.x)), 0, imageWidth - 1), std::clamp(static_cast<int>(std::floor(p.y)), 0, imageHeight - 1) };
+    };
+    const bool xFollowsColumns = std::fabs(Optics.ImageRight().x) > 0.5f;
+    std::vector<std::size_t> column(static_cast<std::size_t>(width));
+    std::vector<std::size_t> row(static_cast<std::size_t>(height));
+    for (int i = 0; i < width; ++i) {
+        const auto [x, y] = imageOf(i, 0);
+        column[static_cast<std::size_t>(i)] = xFollowsColumns ? static_cast<std::size_t>(x) : static_cast<std::size_t>(y) * static_cast<std::size_t>(imageWidth);
+    }
     for (int j = 0; j < height; ++j) {
+        const auto [x, y] = imageOf(0, j);
+        row[static_cast<std::size_t>(j)] = xFollowsColumns ? static_cast<std::size_t>(y) * static_cast<std::size_t>(imageWidth) : static_cast<std::size_t>(x);
+    }
+    const auto pixels = _view->Pixels();
+    std::uint8_t* out = pixels.data();
+    for (int j = 0; j < height; ++j) {
+        const std::size_t base = row[static_cast<std::size_t>(j)];
         for (int i = 0; i < width; ++i) {
-            // The view pixel's centre, rows top-down, through the display matrix into the image.
-            const Vec2 viewport { (static_cast<float>(i) + 0.5f) / static_cast<float>(width), 1.0f - (static_cast<float>(j) + 0.5f) / static_cast<float>(height) };
-            const Vec2 p = Optics.ImagePointOfViewport(_intrinsics, viewport);
-            const int x = std::clamp(static_cast<int>(std::floor(p.x)), 0, _latest->Width - 1);
-            const int y = std::clamp(static_cast<int>(std::floor(p.y)), 0, _latest->Height - 1);
-            const std::uint8_t level = plane.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.RowStride)
-                + static_cast<std::size_t>(x) * static_cast<std::size_t>(plane.PixelStride)];
-            const std::size_t at = (static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(i)) * 3;
-            pixels[at] = pixels[at + 1] = pixels[at + 2] = level;
+            const std::uint8_t* in = colour.data() + (base + column[static_cast<std::size_t>(i)]) * 4;
+            out[0] = in[0], out[1] = in[1], out[2] = in[2];
+            out += 3;
         }
     }
     _viewFrame = _frames;
@@ -211,8 +228,14 @@ std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
 
 void SimulatedDevice::AddPlacedObject(const std::shared_ptr<GameObject>& object, float size)
 {
-    std::erase_if(_placed, [](const auto& placed) { return placed.first.expired(); });
-    _placed.emplace_back(object, size);
+    std::erase_if(_placed, [](const Placed& placed) { return placed.Object.expired(); });
+    _placed.push_back({ object, size, nullptr });
+}
+
+void SimulatedDevice::AddPlacedObject(const std::shared_ptr<GameObject>& object, std::shared_ptr<const Model> model)
+{
+    std::erase_if(_placed, [](const Placed& placed) { return placed.Object.expired(); });
+    _placed.push_back({ object, 0.0f, std::move(model) });
 }
 
 void SimulatedDevice::ConnectView(CameraViewRenderer& renderer)
@@ -225,14 +248,35 @@ void SimulatedDevice::ConnectView(CameraViewRenderer& renderer)
     renderer.ShapeProvider = [weak] {
         std::vector<CameraViewRenderer::PlacedShape> shapes;
         if (const auto device = weak.lock()) {
-            for (const auto& [placed, size] : device->_placed) {
-                const auto object = placed.lock();
-                if (object && !object->IsDestroyed()) {
-                    shapes.push_back({ Pose { object->LocalPosition(), Quat::Identity() }, size });
+            for (const Placed& placed : device->_placed) {
+                const auto object = placed.Object.lock();
+                if (object && !object->IsDestroyed() && !placed.Shown) {
+                    shapes.push_back({ Pose { object->LocalPosition(), Quat::Identity() }, placed.Size });
                 }
             }
         }
         return shapes;
+    };
+}
+
+void SimulatedDevice::ConnectView(ARViewRenderer& renderer)
+{
+    std::weak_ptr<SimulatedDevice> weak = shared_from_this();
+    renderer.ImageProvider = [weak]() -> std::shared_ptr<const Texture2D> {
+        const auto device = weak.lock();
+        return device ? device->ViewImage() : nullptr;
+    };
+    renderer.ModelProvider = [weak] {
+        std::vector<ARViewRenderer::PlacedModel> models;
+        if (const auto device = weak.lock()) {
+            for (const Placed& placed : device->_placed) {
+                const auto object = placed.Object.lock();
+                if (object && !object->IsDestroyed() && placed.Shown) {
+                    models.push_back({ object->Transform().LocalToWorld(), placed.Shown });
+                }
+            }
+        }
+        return models;
     };
 }
 

@@ -20,12 +20,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace Platform {
 
 class ARCamera;
+class ARViewRenderer;
+class Model;
 class CameraViewRenderer;
 class GameObject;
 class MemoryARCameraManager;
@@ -80,6 +83,9 @@ public:
     const CameraIntrinsics& Intrinsics() const { return _intrinsics; }
     // The last rendered image; none before the first frame.
     const std::shared_ptr<CameraImageBuffer>& LatestImage() const { return _latest; }
+    // The last frame in colour, before the sensor's effects: RGBA rows top-down at the image's
+    // size and orientation; its luma is the image's plane. Empty before the first frame.
+    std::span<const std::uint8_t> ColourFrame() const { return _renderer.Colour(); }
 
     // Raised every frame with the touches of the script.
     Event<const TouchFrame&> OnTouches;
@@ -91,9 +97,12 @@ public:
     std::shared_ptr<const Texture2D> ViewImage() const;
     // An object placed in the AR view, drawn at its position with its size in metres while it lives.
     void AddPlacedObject(const std::shared_ptr<GameObject>& object, float size);
-    // Fills the renderer's hooks: the camera picture and the placed objects. They do nothing once
+    // An object placed in the AR view that shows a model, drawn at its transform while it lives.
+    void AddPlacedObject(const std::shared_ptr<GameObject>& object, std::shared_ptr<const Model> model);
+    // Fill the renderer's hooks: the camera picture and the placed objects. They do nothing once
     // the device is gone.
     void ConnectView(CameraViewRenderer& renderer);
+    void ConnectView(ARViewRenderer& renderer);
 
 private:
     SimulatedDevice(Platform::Site site, CameraPath path, std::uint64_t seed, std::shared_ptr<MemoryARCameraManager> cameraManager,
@@ -121,7 +130,12 @@ private:
     std::shared_ptr<CameraImageBuffer> _latest;
     std::vector<std::shared_ptr<CameraImageBuffer>> _buffers;
     TouchFrame _touches {};
-    std::vector<std::pair<std::weak_ptr<GameObject>, float>> _placed;
+    struct Placed {
+        std::weak_ptr<GameObject> Object;
+        float Size { 0.0f };
+        std::shared_ptr<const Model> Shown;
+    };
+    std::vector<Placed> _placed;
     mutable std::shared_ptr<Texture2D> _view;
     mutable int _viewFrame { -1 };
 };

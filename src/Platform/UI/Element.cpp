@@ -5,6 +5,8 @@
 #include "Platform/UI/EventBase.h"
 #include "Platform/UI/EventDispatcher.h"
 #include "Platform/UI/GeometryChangedEvent.h"
+#include "Platform/UI/StyleResolver.h"
+#include "Platform/UI/StyleSheet.h"
 #include "Platform/UI/UIDocument.h"
 
 #include <fmt/format.h>
@@ -68,6 +70,7 @@ bool Element::Attach(std::shared_ptr<Element>& child, std::optional<std::size_t>
     }
     const std::size_t at = std::min(index.value_or(_children.size()), _children.size());
     child->_parent = weak_from_this();
+    StyleResolver::InvalidateMatches();
     const Element& moved = *child;
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
     if (oldDocument && oldDocument != Document()) {
@@ -90,6 +93,7 @@ void Element::DetachChild(const Element& child)
     if (it != _children.end()) {
         (*it)->_parent.reset();
         _children.erase(it);
+        StyleResolver::InvalidateMatches();
     }
 }
 
@@ -107,6 +111,7 @@ void Element::Clear()
     const auto document = Document();
     auto children = std::move(_children);
     _children.clear();
+    StyleResolver::InvalidateMatches();
     for (const auto& child : children) {
         child->_parent.reset();
         LeftDocument(document, *child);
@@ -163,16 +168,27 @@ std::shared_ptr<UIDocument> Element::Document() const
     return top->_document.lock();
 }
 
+void Element::SetName(std::string name)
+{
+    if (name != _name) {
+        _name = std::move(name);
+        StyleResolver::InvalidateMatches();
+    }
+}
+
 void Element::AddClass(std::string_view className)
 {
     if (!HasClass(className)) {
         _classes.emplace_back(className);
+        StyleResolver::InvalidateMatches();
     }
 }
 
 void Element::RemoveClass(std::string_view className)
 {
-    std::erase_if(_classes, [&](const std::string& c) { return c == className; });
+    if (std::erase_if(_classes, [&](const std::string& c) { return c == className; }) > 0) {
+        StyleResolver::InvalidateMatches();
+    }
 }
 
 void Element::ToggleClass(std::string_view className)
@@ -189,28 +205,44 @@ bool Element::HasClass(std::string_view className) const
     return std::find(_classes.begin(), _classes.end(), className) != _classes.end();
 }
 
+void Element::AddStyleSheet(std::shared_ptr<const StyleSheet> sheet)
+{
+    if (sheet && std::find(_styleSheets.begin(), _styleSheets.end(), sheet) == _styleSheets.end()) {
+        _styleSheets.push_back(std::move(sheet));
+        StyleResolver::InvalidateMatches();
+    }
+}
+
+void Element::RemoveStyleSheet(const StyleSheet& sheet)
+{
+    if (std::erase_if(_styleSheets, [&](const auto& s) { return s.get() == &sheet; }) > 0) {
+        StyleResolver::InvalidateMatches();
+    }
+}
+
 ResolvedStyle Element::Resolved() const
 {
+    const InlineStyle style = StyleResolver::Compute(*this);
     ResolvedStyle resolved;
     resolved.Width = _layoutRect.Width;
     resolved.Height = _layoutRect.Height;
-    resolved.Opacity = _style.Opacity.value_or(1.0f);
+    resolved.Opacity = style.Opacity.value_or(1.0f);
     // Margins in percent are of the parent's width, on every side.
     const auto parent = Parent();
     const float parentWidth = parent ? parent->_layoutRect.Width : 0.0f;
     auto margin = [parentWidth](const std::optional<Length>& length) {
         return length ? length->Resolve(parentWidth) : 0.0f;
     };
-    resolved.MarginLeft = margin(_style.MarginLeft);
-    resolved.MarginTop = margin(_style.MarginTop);
-    resolved.MarginRight = margin(_style.MarginRight);
-    resolved.MarginBottom = margin(_style.MarginBottom);
-    if (_style.Translate) {
-        resolved.Translate = { _style.Translate->X.Resolve(_layoutRect.Width), _style.Translate->Y.Resolve(_layoutRect.Height),
-            _style.Translate->Z };
+    resolved.MarginLeft = margin(style.MarginLeft);
+    resolved.MarginTop = margin(style.MarginTop);
+    resolved.MarginRight = margin(style.MarginRight);
+    resolved.MarginBottom = margin(style.MarginBottom);
+    if (style.Translate) {
+        resolved.Translate = { style.Translate->X.Resolve(_layoutRect.Width), style.Translate->Y.Resolve(_layoutRect.Height),
+            style.Translate->Z };
     }
-    if (_style.Scale) {
-        resolved.Scale = *_style.Scale;
+    if (style.Scale) {
+        resolved.Scale = *style.Scale;
     }
     return resolved;
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Event.h"
 #include "Platform/UI/CallbackToken.h"
+#include "Platform/UI/ComputedStyleCache.h"
 #include "Platform/UI/EventPhase.h"
 #include "Platform/UI/InlineStyle.h"
 #include "Platform/UI/PaintContext.h"
@@ -27,6 +28,7 @@ namespace Platform::UI {
 
 class EventBase;
 class IPainter;
+class StyleSheet;
 class UIDocument;
 
 // A node of the retained UI tree. Elements are always held by std::shared_ptr: a parent owns its
@@ -46,7 +48,7 @@ public:
     Element& operator=(const Element&) = delete;
 
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name);
 
     // --- Hierarchy --------------------------------------------------------------------------
     std::shared_ptr<Element> Parent() const { return _parent.lock(); }
@@ -112,9 +114,18 @@ public:
     const std::vector<std::string>& Classes() const { return _classes; }
 
     // --- Style ------------------------------------------------------------------------------
+    // The element's own inline style; StyleResolver::Compute gives the effective one.
     InlineStyle& Style() { return _style; }
     const InlineStyle& Style() const { return _style; }
+    // From the effective style, with sizes from the last layout pass.
     ResolvedStyle Resolved() const;
+
+    // Sheets whose rules style the element and its descendants, in the order added; a later sheet
+    // wins over an earlier one, and an element's own over its ancestors', at equal specificity.
+    // Adding none or a sheet the element has already does nothing.
+    void AddStyleSheet(std::shared_ptr<const StyleSheet> sheet);
+    void RemoveStyleSheet(const StyleSheet& sheet);
+    const std::vector<std::shared_ptr<const StyleSheet>>& StyleSheets() const { return _styleSheets; }
 
     PickingMode GetPickingMode() const { return _pickingMode; }
     void SetPickingMode(PickingMode mode) { _pickingMode = mode; }
@@ -174,6 +185,7 @@ protected:
 private:
     friend class EventDispatcher;
     friend class LayoutEngine;
+    friend class StyleResolver;
     friend class UIDocument;
 
     struct Callback {
@@ -199,6 +211,8 @@ private:
     std::vector<std::shared_ptr<Element>> _children;
     std::vector<std::string> _classes;
     InlineStyle _style;
+    std::vector<std::shared_ptr<const StyleSheet>> _styleSheets;
+    mutable ComputedStyleCache _computedStyle;
     PickingMode _pickingMode { PickingMode::Position };
     std::any _dataSource;
     Rect _layoutRect;

@@ -5,6 +5,14 @@ namespace Platform::UI {
 namespace {
 
 template <typename T>
+void Keep(std::optional<T>& into, const std::optional<T>& from)
+{
+    if (!into) {
+        into = from;
+    }
+}
+
+template <typename T>
 void Take(std::optional<T>& into, const std::optional<T>& from)
 {
     if (from) {
@@ -73,6 +81,17 @@ void InlineStyle::MergeFrom(const InlineStyle& other)
     if (other.BackgroundImage) {
         BackgroundImage = other.BackgroundImage;
     }
+}
+
+void InlineStyle::InheritFrom(const InlineStyle& parent)
+{
+    Keep(TextColor, parent.TextColor);
+    Keep(FontFamily, parent.FontFamily);
+    Keep(FontSize, parent.FontSize);
+    Keep(FontWeight, parent.FontWeight);
+    Keep(LineHeight, parent.LineHeight);
+    Keep(TextAlign, parent.TextAlign);
+    Keep(WhiteSpace, parent.WhiteSpace);
 }
 
 } // namespace Platform::UI

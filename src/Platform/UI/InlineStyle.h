@@ -84,6 +84,10 @@ struct InlineStyle {
 
     // Takes every value that `other` sets, keeping the rest.
     void MergeFrom(const InlineStyle& other);
+    // Takes the text properties that `parent` sets and this style does not.
+    void InheritFrom(const InlineStyle& parent);
+
+    friend bool operator==(const InlineStyle&, const InlineStyle&) = default;
 };
 
 } // namespace Platform::UI

@@ -9,12 +9,14 @@
 #include "Platform/UI/LayoutAttributes.h"
 #include "Platform/UI/LayoutError.h"
 #include "Platform/UI/StyleParser.h"
+#include "Platform/UI/StyleSheet.h"
 
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,12 +33,15 @@ struct LayoutDocument::Node {
     std::optional<std::string> Text;
     std::optional<std::string> DataSource;
     LayoutAttributes::Map Attributes;
+    std::vector<std::shared_ptr<const StyleSheet>> StyleSheets;
     std::vector<Node> Children;
 };
 
 namespace {
 
 constexpr std::string_view RootTag = "Layout";
+// <Style src="Styles/App.css"/>: a sheet for the enclosing element and its descendants.
+constexpr std::string_view StyleTag = "Style";
 
 LayoutDocument::DataSourceResolver& Resolver()
 {
@@ -124,7 +129,11 @@ public:
         for (const pugi::xml_node& child : xml.children()) {
             switch (child.type()) {
             case pugi::node_element:
-                Read(child, node.Children.emplace_back(), depth + 1);
+                if (std::string_view(child.name()) == StyleTag) {
+                    ReadStyle(child, node);
+                } else {
+                    Read(child, node.Children.emplace_back(), depth + 1);
+                }
                 break;
             case pugi::node_pcdata:
             case pugi::node_cdata:
@@ -135,6 +144,23 @@ public:
             default:
                 break;
             }
+        }
+    }
+
+    void ReadStyle(const pugi::xml_node& xml, LayoutDocument::Node& node) const
+    {
+        const int line = LineOf(xml);
+        const pugi::xml_attribute source = xml.attribute("src");
+        if (!source || std::distance(xml.attributes_begin(), xml.attributes_end()) != 1) {
+            Fail(line, "<Style> takes exactly one attribute, src");
+        }
+        if (xml.first_child()) {
+            Fail(line, "<Style> has no content; name the sheet with src");
+        }
+        if (auto sheet = StyleSheet::Load(source.value())) {
+            node.StyleSheets.push_back(std::move(sheet));
+        } else {
+            Log::Error(fmt::format("Layout '{}' line {}: style sheet '{}' is not applied", _document, line, source.value()));
         }
     }
 
@@ -251,6 +277,9 @@ std::shared_ptr<Element> LayoutDocument::Build(const Node& node) const
     }
     for (const std::string& className : node.Classes) {
         element->AddClass(className);
+    }
+    for (const auto& sheet : node.StyleSheets) {
+        element->AddStyleSheet(sheet);
     }
     element->Style().MergeFrom(node.Style);
     if (node.Text) {

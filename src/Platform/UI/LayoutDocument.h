@@ -12,8 +12,9 @@ class Element;
 
 // A parsed layout document: an XML tree of element tags under a root <Layout>. Each element may
 // carry "name", "class" (space-separated), "style" (inline, "width: 50%; display: none"), "text"
-// (labels) and "data-source"; its other attributes go to its factory (ElementFactory). Documents
-// are immutable and shared; CloneTree makes a fresh element tree every time.
+// (labels) and "data-source"; its other attributes go to its factory (ElementFactory). A child
+// <Style src="Styles/App.css"/> adds that sheet of the resource store to the enclosing element.
+// Documents are immutable and shared; CloneTree makes a fresh element tree every time.
 class LayoutDocument {
 public:
     using DataSourceResolver = std::function<std::any(std::string_view)>;

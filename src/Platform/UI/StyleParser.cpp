@@ -1,5 +1,7 @@
 #include "Platform/UI/StyleParser.h"
 
+#include "Platform/Services/ResourceStore.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -13,6 +15,7 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Words separated by white space outside parentheses, so "rgb(1, 2, 3) #fff" is two words.
 std::vector<std::string_view> SplitWords(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -22,7 +25,13 @@ std::vector<std::string_view> SplitWords(std::string_view text)
             ++i;
         }
         const std::size_t start = i;
-        while (i < text.size() && !IsSpace(text[i])) {
+        int depth = 0;
+        while (i < text.size() && (depth > 0 || !IsSpace(text[i]))) {
+            if (text[i] == '(') {
+                ++depth;
+            } else if (text[i] == ')' && depth > 0) {
+                --depth;
+            }
             ++i;
         }
         if (i > start) {
@@ -111,10 +120,11 @@ std::optional<Color> ParseFunctionColor(std::string_view text, std::string_view 
     float channels[4] { 0, 0, 0, 1 };
     for (std::size_t i = 0; i < count; ++i) {
         const auto value = StyleParser::ParseFloat(parts[i]);
-        if (!value) {
+        const float limit = i < 3 ? 255.0f : 1.0f;
+        if (!value || *value < 0.0f || *value > limit) {
             return std::nullopt;
         }
-        channels[i] = i < 3 ? *value / 255.0f : *value;
+        channels[i] = *value / limit;
     }
     return Color { channels[0], channels[1], channels[2], channels[3] };
 }
@@ -162,6 +172,97 @@ PropertyReader PixelProperty(std::optional<float> InlineStyle::*field)
     };
 }
 
+std::optional<float> ParseNonNegativePixels(std::string_view text)
+{
+    const auto number = ParsePixels(text);
+    return number && *number >= 0.0f ? number : std::nullopt;
+}
+
+PropertyReader WidthProperty(std::optional<float> InlineStyle::*field)
+{
+    return [field](std::string_view value, InlineStyle& style) {
+        const auto number = ParseNonNegativePixels(value);
+        style.*field = number;
+        return number.has_value();
+    };
+}
+
+PropertyReader ColorProperty(std::optional<Color> InlineStyle::*field)
+{
+    return [field](std::string_view value, InlineStyle& style) {
+        const auto color = StyleParser::ParseColor(value);
+        style.*field = color;
+        return color.has_value();
+    };
+}
+
+std::optional<FontWeightStyle> ParseFontWeight(std::string_view text)
+{
+    if (text == "normal") {
+        return FontWeightStyle::Regular;
+    }
+    if (text == "bold") {
+        return FontWeightStyle::Bold;
+    }
+    const auto number = StyleParser::ParseInt(text);
+    if (!number || *number < 100 || *number > 900 || *number % 100 != 0) {
+        return std::nullopt;
+    }
+    // The weights the screen's fonts have; the lighter ones draw as regular.
+    if (*number <= 400) {
+        return FontWeightStyle::Regular;
+    }
+    if (*number == 500) {
+        return FontWeightStyle::Medium;
+    }
+    if (*number == 600) {
+        return FontWeightStyle::SemiBold;
+    }
+    return FontWeightStyle::Bold;
+}
+
+std::string_view Unquote(std::string_view text)
+{
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// "Noto Sans", 'DejaVu Sans', serif: names without their quotes, joined by ", ".
+std::optional<std::string> ParseFontFamily(std::string_view text)
+{
+    std::string families;
+    for (const std::string_view part : Split(text, ',')) {
+        const std::string_view name = StyleParser::Trim(Unquote(part));
+        if (name.empty() || name.find_first_of("\"'") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (!families.empty()) {
+            families += ", ";
+        }
+        families += name;
+    }
+    return families;
+}
+
+// url("Images/x.svg"), url(Images/x.svg) or none (an empty path, which also overrides a sheet's
+// image). The path names a packaged file and may not leave the content folder.
+std::optional<std::string> ParseImageUrl(std::string_view text)
+{
+    if (text == "none") {
+        return std::string();
+    }
+    if (!text.starts_with("url(") || !text.ends_with(")")) {
+        return std::nullopt;
+    }
+    const std::string_view path = StyleParser::Trim(Unquote(StyleParser::Trim(text.substr(4, text.size() - 5))));
+    if (path.empty() || !Platform::ResourceStore::IsSafeName(path)) {
+        return std::nullopt;
+    }
+    return std::string(path);
+}
+
 // CSS order for one to four values: all; vertical horizontal; top horizontal bottom; top right
 // bottom left.
 template <typename T, typename Parse>
@@ -201,6 +302,12 @@ bool FourSides(std::string_view value, Parse parse, std::optional<T>& top, std::
     }
 }
 
+std::map<std::string_view, AlignStyle> AlignKeywords()
+{
+    return { { "auto", AlignStyle::Auto }, { "stretch", AlignStyle::Stretch }, { "flex-start", AlignStyle::FlexStart },
+        { "center", AlignStyle::Center }, { "flex-end", AlignStyle::FlexEnd } };
+}
+
 const std::map<std::string_view, PropertyReader>& Properties()
 {
     static const std::map<std::string_view, PropertyReader> properties {
@@ -223,6 +330,9 @@ const std::map<std::string_view, PropertyReader>& Properties()
         { "visibility",
             Keyword(&InlineStyle::Visibility,
                 std::map<std::string_view, VisibilityStyle> { { "visible", VisibilityStyle::Visible }, { "hidden", VisibilityStyle::Hidden } }) },
+        { "overflow",
+            Keyword(&InlineStyle::Overflow,
+                std::map<std::string_view, OverflowStyle> { { "visible", OverflowStyle::Visible }, { "hidden", OverflowStyle::Hidden } }) },
         { "opacity", FloatProperty(&InlineStyle::Opacity) },
         { "translate",
             [](std::string_view value, InlineStyle& style) {
@@ -274,12 +384,88 @@ const std::map<std::string_view, PropertyReader>& Properties()
         { "border-top-right-radius", PixelProperty(&InlineStyle::BorderTopRightRadius) },
         { "border-bottom-left-radius", PixelProperty(&InlineStyle::BorderBottomLeftRadius) },
         { "border-bottom-right-radius", PixelProperty(&InlineStyle::BorderBottomRightRadius) },
-        { "background-color",
+        { "background-color", ColorProperty(&InlineStyle::BackgroundColor) },
+        { "background-image",
             [](std::string_view value, InlineStyle& style) {
-                const auto color = StyleParser::ParseColor(value);
-                style.BackgroundColor = color;
-                return color.has_value();
+                auto path = ParseImageUrl(value);
+                style.BackgroundImagePath = std::move(path);
+                return style.BackgroundImagePath.has_value();
             } },
+        { "background-size",
+            Keyword(&InlineStyle::BackgroundSize,
+                std::map<std::string_view, BackgroundSizeStyle> {
+                    { "stretch", BackgroundSizeStyle::Stretch }, { "contain", BackgroundSizeStyle::Contain }, { "cover", BackgroundSizeStyle::Cover } }) },
+        { "background-image-tint", ColorProperty(&InlineStyle::BackgroundImageTint) },
+        { "min-width", LengthProperty(&InlineStyle::MinWidth) },
+        { "min-height", LengthProperty(&InlineStyle::MinHeight) },
+        { "max-width", LengthProperty(&InlineStyle::MaxWidth) },
+        { "max-height", LengthProperty(&InlineStyle::MaxHeight) },
+        { "padding",
+            [](std::string_view value, InlineStyle& style) {
+                return FourSides<Length>(value, StyleParser::ParseLength, style.PaddingTop, style.PaddingRight, style.PaddingBottom, style.PaddingLeft);
+            } },
+        { "padding-left", LengthProperty(&InlineStyle::PaddingLeft) },
+        { "padding-top", LengthProperty(&InlineStyle::PaddingTop) },
+        { "padding-right", LengthProperty(&InlineStyle::PaddingRight) },
+        { "padding-bottom", LengthProperty(&InlineStyle::PaddingBottom) },
+        { "justify-content",
+            Keyword(&InlineStyle::JustifyContent,
+                std::map<std::string_view, JustifyStyle> { { "flex-start", JustifyStyle::FlexStart }, { "center", JustifyStyle::Center },
+                    { "flex-end", JustifyStyle::FlexEnd }, { "space-between", JustifyStyle::SpaceBetween } }) },
+        { "align-items", Keyword(&InlineStyle::AlignItems, AlignKeywords()) },
+        { "align-self", Keyword(&InlineStyle::AlignSelf, AlignKeywords()) },
+        { "border-width",
+            [](std::string_view value, InlineStyle& style) {
+                return FourSides<float>(value, ParseNonNegativePixels, style.BorderTopWidth, style.BorderRightWidth, style.BorderBottomWidth,
+                    style.BorderLeftWidth);
+            } },
+        { "border-left-width", WidthProperty(&InlineStyle::BorderLeftWidth) },
+        { "border-top-width", WidthProperty(&InlineStyle::BorderTopWidth) },
+        { "border-right-width", WidthProperty(&InlineStyle::BorderRightWidth) },
+        { "border-bottom-width", WidthProperty(&InlineStyle::BorderBottomWidth) },
+        { "border-color",
+            [](std::string_view value, InlineStyle& style) {
+                return FourSides<Color>(value, StyleParser::ParseColor, style.BorderTopColor, style.BorderRightColor, style.BorderBottomColor,
+                    style.BorderLeftColor);
+            } },
+        { "border-left-color", ColorProperty(&InlineStyle::BorderLeftColor) },
+        { "border-top-color", ColorProperty(&InlineStyle::BorderTopColor) },
+        { "border-right-color", ColorProperty(&InlineStyle::BorderRightColor) },
+        { "border-bottom-color", ColorProperty(&InlineStyle::BorderBottomColor) },
+        { "color", ColorProperty(&InlineStyle::TextColor) },
+        { "font-family",
+            [](std::string_view value, InlineStyle& style) {
+                auto families = ParseFontFamily(value);
+                style.FontFamily = std::move(families);
+                return style.FontFamily.has_value();
+            } },
+        { "font-size",
+            [](std::string_view value, InlineStyle& style) {
+                const auto size = ParsePixels(value);
+                style.FontSize = size && *size > 0.0f ? size : std::nullopt;
+                return style.FontSize.has_value();
+            } },
+        { "font-weight",
+            [](std::string_view value, InlineStyle& style) {
+                style.FontWeight = ParseFontWeight(value);
+                return style.FontWeight.has_value();
+            } },
+        { "line-height",
+            [](std::string_view value, InlineStyle& style) {
+                const auto factor = StyleParser::ParseFloat(value);
+                style.LineHeight = factor && *factor > 0.0f ? factor : std::nullopt;
+                return style.LineHeight.has_value();
+            } },
+        { "text-align",
+            Keyword(&InlineStyle::TextAlign,
+                std::map<std::string_view, TextAlignStyle> { { "upper-left", TextAlignStyle::UpperLeft },
+                    { "upper-center", TextAlignStyle::UpperCenter }, { "upper-right", TextAlignStyle::UpperRight },
+                    { "middle-left", TextAlignStyle::MiddleLeft }, { "middle-center", TextAlignStyle::MiddleCenter },
+                    { "middle-right", TextAlignStyle::MiddleRight }, { "lower-left", TextAlignStyle::LowerLeft },
+                    { "lower-center", TextAlignStyle::LowerCenter }, { "lower-right", TextAlignStyle::LowerRight } }) },
+        { "white-space",
+            Keyword(&InlineStyle::WhiteSpace,
+                std::map<std::string_view, WhiteSpaceStyle> { { "normal", WhiteSpaceStyle::Normal }, { "nowrap", WhiteSpaceStyle::NoWrap } }) },
     };
     return properties;
 }

@@ -18,7 +18,7 @@ public:
     // "12", "12px", "50%", "auto".
     static std::optional<Length> ParseLength(std::string_view text);
     // "#rgb", "#rrggbb", "#rrggbbaa", "rgb(r, g, b)", "rgba(r, g, b, a)" (channels 0-255, alpha
-    // 0-1), "transparent", "black", "white".
+    // 0-1; outside those, the colour is malformed), "transparent", "black", "white".
     static std::optional<Color> ParseColor(std::string_view text);
     static std::optional<float> ParseFloat(std::string_view text);
     static std::optional<int> ParseInt(std::string_view text);

@@ -8,31 +8,48 @@
 #include "Platform/UI/PointerDownEvent.h"
 #include "Platform/UI/PointerMoveEvent.h"
 #include "Platform/UI/PointerUpEvent.h"
+#include "Platform/UI/StyleResolver.h"
 
 namespace Platform::UI {
 
 namespace {
 
-bool Hides(const Element& element)
+// Picking reads the effective style, sheets included, so it takes the pointer where the screen paints.
+bool Hides(const InlineStyle& style)
 {
-    const InlineStyle& style = element.Style();
     return style.Display == DisplayStyle::None || style.Visibility == VisibilityStyle::Hidden;
+}
+
+// The box inside the borders, which overflow hidden clips the children to.
+Rect PaddingBox(const Element& element, const InlineStyle& style, float x, float y)
+{
+    const Rect& rect = element.LayoutRect();
+    const float left = style.BorderLeftWidth.value_or(0.0f);
+    const float top = style.BorderTopWidth.value_or(0.0f);
+    const float right = style.BorderRightWidth.value_or(0.0f);
+    const float bottom = style.BorderBottomWidth.value_or(0.0f);
+    return { x + left, y + top, rect.Width - left - right, rect.Height - top - bottom };
 }
 
 std::shared_ptr<Element> PickIn(const std::shared_ptr<Element>& element, float originX, float originY, Vector2 point)
 {
-    if (Hides(*element)) {
+    const InlineStyle style = StyleResolver::Compute(*element);
+    if (Hides(style)) {
         return nullptr;
     }
     const ResolvedStyle resolved = element->Resolved();
     const Rect& rect = element->LayoutRect();
     const float x = originX + rect.X + resolved.Translate.X;
     const float y = originY + rect.Y + resolved.Translate.Y;
-    const auto& children = element->Children();
-    // Later children are drawn above earlier ones.
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (auto picked = PickIn(*it, x, y, point)) {
-            return picked;
+    // A child sticking out of a clipping parent is not drawn there, so it takes no pointer there.
+    const bool clipped = style.Overflow == OverflowStyle::Hidden && !PaddingBox(*element, style, x, y).Contains(point.X, point.Y);
+    if (!clipped) {
+        const auto& children = element->Children();
+        // Later children are drawn above earlier ones.
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (auto picked = PickIn(*it, x, y, point)) {
+                return picked;
+            }
         }
     }
     if (element->GetPickingMode() == PickingMode::Position && Rect { x, y, rect.Width, rect.Height }.Contains(point.X, point.Y)) {

@@ -26,7 +26,8 @@ public:
     // element whose rectangle changed. Run it once per frame, after the frame's UI changes.
     void UpdateLayout();
 
-    // The topmost element under a panel point that takes pointer events, or none.
+    // The topmost element under a panel point that takes pointer events, or none. Hidden elements
+    // and the parts of children outside a parent with overflow hidden are not under any point.
     std::shared_ptr<Element> Pick(Vector2 position) const;
 
     // Pointer input in panel pixels (y downward). A pointer captured by an element goes to it;

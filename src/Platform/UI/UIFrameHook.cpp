@@ -1,7 +1,6 @@
 #include "Platform/UI/UIFrameHook.h"
 
 #include "Platform/Core/FrameLoop.h"
-#include "Platform/Core/Time.h"
 #include "Platform/UI/Animations.h"
 #include "Platform/UI/UIDocument.h"
 
@@ -10,7 +9,7 @@ namespace Platform::UI {
 UIFrameHook::UIFrameHook(std::weak_ptr<UIDocument> document)
 {
     auto& loop = FrameLoop::Instance();
-    _frameBegin = loop.OnFrameBegin.Subscribe([] { Animations::Update(Time::DeltaTime()); });
+    _frameBegin = loop.OnFrameBegin.Subscribe([] { Animations::UpdateFrame(); });
     _frameEnd = loop.OnFrameEnd.Subscribe([document = std::move(document)] {
         if (const auto live = document.lock()) {
             live->UpdateLayout();

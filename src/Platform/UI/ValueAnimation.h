@@ -47,6 +47,8 @@ private:
     float _to { 0 };
     double _durationSeconds { 0 };
     double _elapsedSeconds { 0 };
+    // The frame count when it was started.
+    int _startFrame { 0 };
     EasingMode _easing { EasingMode::Linear };
     Setter _setter;
     bool _running { true };

@@ -35,9 +35,11 @@ public:
         Follow(std::move(compute), references);
     }
 
-    // The sources may outlive this signal: their recompute handler must not reach a destroyed one.
+    // The sources may outlive this signal: their recompute handler must not reach a destroyed one,
+    // not even from a raise that took its handler list before this signal went.
     ~ComputedSignal() override
     {
+        *_alive = false;
         for (auto& subscription : _sourceSubscriptions) {
             subscription.Unsubscribe();
         }
@@ -51,13 +53,19 @@ private:
         }
         // One handler for all sources; the sources' handler lists share it.
         auto recompute = std::make_shared<const std::function<void()>>(
-            [this, compute = std::move(compute)] { this->SetValue(compute()); });
+            [this, alive = _alive, compute = std::move(compute)] {
+                if (*alive) {
+                    this->SetValue(compute());
+                }
+            });
         for (Signal<>& source : sources) {
             _sourceSubscriptions.push_back(source.SubscribeUntyped([recompute] { (*recompute)(); }));
         }
     }
 
     std::vector<Platform::EventSubscription> _sourceSubscriptions;
+    // Cleared by the destructor; the recompute handler shares it.
+    std::shared_ptr<bool> _alive { std::make_shared<bool>(true) };
 };
 
 } // namespace KelvarraUI

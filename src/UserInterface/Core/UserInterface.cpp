@@ -1,6 +1,7 @@
 #include "UserInterface/Core/UserInterface.h"
 
 #include "Platform/Core/ClassName.h"
+#include "Platform/Core/ExceptionText.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/MainThread.h"
@@ -10,6 +11,7 @@
 #include "UserInterface/Core/Slots.h"
 #include "UserInterface/Core/UIBuilder.h"
 
+#include <exception>
 #include <utility>
 
 namespace KelvarraUI {
@@ -80,7 +82,12 @@ void UserInterface::RunDeferred()
     while (!_deferred.empty() && !IsDirty()) {
         auto action = std::move(_deferred.front());
         _deferred.pop_front();
-        action();
+        // Caught here, or the actions behind it would wait on a clean host and run after later ones.
+        try {
+            action();
+        } catch (...) {
+            Platform::Log::Error("A deferred UI action failed: " + Platform::ExceptionDescription(std::current_exception()));
+        }
     }
 }
 
@@ -115,8 +122,11 @@ void UserInterface::ShowModal(const ComponentCallback& declare)
     _modalNode->BringToFront();
     auto builder = UIBuilder::Create(shared_from_this());
     declare(*builder);
-    _modal = builder->Build(_modalNode);
-    _modalBuilder = std::move(builder);
+    // Current before it is built: a SetModal reached from its build (its own setup, or a page swap
+    // held back until its clean notice) closes it as usual and stays the current one afterwards.
+    _modal = builder->Component();
+    _modalBuilder = builder;
+    builder->Build(_modalNode);
 }
 
 void UserInterface::CloseModal()

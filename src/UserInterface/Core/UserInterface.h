@@ -45,7 +45,8 @@ protected:
     // Subclasses run their own steps first and end by calling this, which defers the page swap.
     virtual void OnRouteChanged(IRouter& sender, const RouteEventArgs& e);
     // Runs the action now when no build is in progress, otherwise once the outermost one ends,
-    // behind the actions already waiting; each runs exactly once.
+    // behind the actions already waiting; each runs exactly once. A held-back action that throws is
+    // logged and the ones behind it still run.
     void Defer(std::function<void()> action);
 
 private:

@@ -213,7 +213,9 @@ TEST_F(VideoPlayerTest, AHandlerMayDestroyThePlayerOrChangeItsClipFromInsideAnEv
         { When::LoopPoint, Action::Reclip,
             { "A prepared", "A frame 0", "A frame 1", "A frame 2", "A frame 3", "A loop", "B prepared", "B frame 0" } },
     };
-    for (const auto& [at, action, expected] : cases) {
+    for (const auto& [at, caseAction, expected] : cases) {
+        // A named copy: clang 14 cannot capture a structured binding.
+        const Action action = caseAction;
         Loop().Reset();
         Events.clear();
         auto player = MakePlayer();

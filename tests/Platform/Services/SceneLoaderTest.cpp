@@ -48,8 +48,8 @@ TEST_F(SceneLoaderTest, HeldLoadStopsAtTheHoldPointThenReplacesTheSceneKeepingSu
         progress.push_back(operation->Progress());
     }
     EXPECT_FLOAT_EQ(progress[0], 0.3f);
-    EXPECT_FLOAT_EQ(progress[2], 0.9f);
-    EXPECT_FLOAT_EQ(progress[5], 0.9f);
+    EXPECT_EQ(progress[2], 0.9f);
+    EXPECT_EQ(progress[5], 0.9f);
     EXPECT_FALSE(operation->IsDone());
     EXPECT_FALSE(_mainObject);
     EXPECT_FALSE(_loadingObject->IsDestroyed());
@@ -57,11 +57,35 @@ TEST_F(SceneLoaderTest, HeldLoadStopsAtTheHoldPointThenReplacesTheSceneKeepingSu
     operation->SetAllowSceneActivation(true);
     FrameLoop::Instance().Step();
     EXPECT_TRUE(operation->IsDone());
-    EXPECT_FLOAT_EQ(operation->Progress(), 1.0f);
+    EXPECT_EQ(operation->Progress(), 1.0f);
     EXPECT_EQ(SceneLoader::ActiveScene(), "Main");
     ASSERT_TRUE(_mainObject);
     EXPECT_TRUE(_loadingObject->IsDestroyed());
     EXPECT_FALSE(_survivor->IsDestroyed());
+}
+
+// The loading screen hands over once the progress reaches 0.9, so the hold point must be exactly
+// that value whatever the number of frames (0.9 * n / n is one step below it for some n).
+TEST_F(SceneLoaderTest, TheHoldPointIsExactly0_9ForAnyNumberOfFrames)
+{
+    for (int frames = 1; frames <= 12; ++frames) {
+        SceneLoader::SetFramesToLoad(frames);
+        auto operation = SceneLoader::LoadSceneAsync("Main");
+        ASSERT_TRUE(operation);
+        operation->SetAllowSceneActivation(false);
+        float previous = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            FrameLoop::Instance().Step();
+            EXPECT_GT(operation->Progress(), previous) << frames << " frames, frame " << i;
+            previous = operation->Progress();
+        }
+        EXPECT_EQ(operation->Progress(), 0.9f) << frames << " frames";
+        FrameLoop::Instance().Step();
+        EXPECT_EQ(operation->Progress(), 0.9f) << frames << " frames, held";
+        operation->SetAllowSceneActivation(true);
+        FrameLoop::Instance().Step();
+        EXPECT_TRUE(operation->IsDone());
+    }
 }
 
 TEST_F(SceneLoaderTest, ALoadNobodyHoldsStillCompletes)

@@ -1,5 +1,8 @@
+#include "Platform/Core/LoopFixture.h"
+#include "Platform/Core/MainThread.h"
 #include "Platform/UI/Animations.h"
 #include "Platform/UI/Element.h"
+#include "Platform/UI/UIFrameHook.h"
 #include "Platform/UI/UIDocument.h"
 
 #include "Support/LogCapture.h"
@@ -161,6 +164,62 @@ TEST_F(AnimationTest, ASetterThatThrowsStopsOnlyItsAnimation)
     EXPECT_TRUE(healthy->IsRunning());
     EXPECT_EQ(values, (std::vector<float> { 0.5f }));
     EXPECT_TRUE(log.Contains("boom"));
+}
+
+// Animations on the frame loop, 50 ms frames on a manual clock.
+class FrameAnimationTest : public Testing::LoopFixture {
+protected:
+    void SetUp() override
+    {
+        LoopFixture::SetUp();
+        document->Root()->Add(element);
+        _hook = std::make_unique<UIFrameHook>(document);
+        StepAfter(0.05);
+    }
+    void TearDown() override
+    {
+        _hook.reset();
+        LoopFixture::TearDown();
+    }
+
+    // From 0 to 1 over a second: each value is the seconds the animation has run.
+    std::shared_ptr<ValueAnimation> Record(std::vector<float>& values)
+    {
+        return Animations::Start(element, 0, 1, 1000, [&values](Element&, float value) { values.push_back(value); });
+    }
+
+    std::shared_ptr<UIDocument> document = UIDocument::Create({ 1080, 2340 });
+    std::shared_ptr<Element> element = Element::Create();
+
+private:
+    std::unique_ptr<UIFrameHook> _hook;
+};
+
+// The frame's update runs after its delays and queued actions: one started there, at this frame's
+// time, has not run yet, while one started between frames has run the whole frame.
+TEST_F(FrameAnimationTest, AnAnimationAdvancesFromTheMomentItWasStarted)
+{
+    std::vector<float> betweenFrames;
+    std::vector<float> inTheFrame;
+    std::vector<float> afterTheUpdate;
+    Record(betweenFrames);
+    Platform::MainThread::Post([&] { Record(inTheFrame); });
+    Loop().OnFrameEnd.Subscribe([&] {
+        if (afterTheUpdate.empty()) {
+            Record(afterTheUpdate);
+        }
+    });
+    StepAfter(0.05);
+    ASSERT_EQ(betweenFrames.size(), 1u);
+    EXPECT_FLOAT_EQ(betweenFrames[0], 0.05f);
+    EXPECT_EQ(inTheFrame, (std::vector<float> { 0.0f }));
+
+    StepAfter(0.05);
+    ASSERT_EQ(inTheFrame.size(), 2u);
+    EXPECT_FLOAT_EQ(inTheFrame[1], 0.05f);
+    EXPECT_FLOAT_EQ(betweenFrames[1], 0.1f);
+    ASSERT_EQ(afterTheUpdate.size(), 1u);
+    EXPECT_FLOAT_EQ(afterTheUpdate[0], 0.05f);
 }
 
 } // namespace

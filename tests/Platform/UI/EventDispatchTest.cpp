@@ -5,6 +5,7 @@
 #include "Platform/UI/PointerDownEvent.h"
 #include "Platform/UI/PointerMoveEvent.h"
 #include "Platform/UI/PointerUpEvent.h"
+#include "Platform/UI/StyleSheet.h"
 #include "Platform/UI/UIDocument.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,58 @@ TEST_F(PointerTest, PicksWhereATranslatedElementIsDrawn)
     left->Style().Translate = Translation { Length::Px(0), Length::Percent(200), 0 };
     EXPECT_EQ(document->Pick({ 50, 250 }), left);
     EXPECT_EQ(document->Pick({ 50, 50 }), document->Root());
+}
+
+// The container clips to its box inside the borders: the right button sticks out of it and takes
+// the pointer only where it is drawn.
+TEST_F(PointerTest, AParentWithOverflowHiddenClipsItsChildrenForThePointer)
+{
+    container->Style().Width = Length::Px(150);
+    container->Style().FlexShrink = 0.0f;
+    left->Style().FlexShrink = 0.0f;
+    right->Style().FlexShrink = 0.0f;
+    document->UpdateLayout();
+    ASSERT_EQ(right->WorldBound().X + right->WorldBound().Width, 200.0f);
+    EXPECT_EQ(document->Pick({ 175, 50 }), right) << "visible overflow takes the pointer";
+
+    container->Style().Overflow = OverflowStyle::Hidden;
+    EXPECT_EQ(document->Pick({ 125, 50 }), right);
+    EXPECT_EQ(document->Pick({ 175, 50 }), document->Root());
+    container->Style().BorderTopWidth = 10.0f;
+    container->Style().BorderRightWidth = 30.0f;
+    EXPECT_EQ(document->Pick({ 125, 50 }), document->Root());
+    EXPECT_EQ(document->Pick({ 50, 5 }), document->Root());
+    EXPECT_EQ(document->Pick({ 50, 15 }), left);
+
+    // Nothing of a collapsed clipping parent takes the pointer; a click there reaches what is below.
+    container->Style().Width = Length::Px(0);
+    container->Style().BorderTopWidth.reset();
+    container->Style().BorderRightWidth.reset();
+    document->UpdateLayout();
+    EXPECT_EQ(document->Pick({ 50, 50 }), document->Root());
+    document->SendPointerDown(1, { 50, 50 });
+    document->SendPointerUp(1, { 50, 50 });
+    EXPECT_TRUE(calls.empty());
+}
+
+// What a style sheet hides or clips is neither painted nor picked there.
+TEST_F(PointerTest, StylesFromASheetHideAndClipForThePointer)
+{
+    container->Style().Width = Length::Px(150);
+    container->Style().FlexShrink = 0.0f;
+    left->Style().FlexShrink = 0.0f;
+    right->Style().FlexShrink = 0.0f;
+    document->UpdateLayout();
+    ASSERT_EQ(document->Pick({ 175, 50 }), right);
+
+    document->Root()->AddStyleSheet(StyleSheet::Parse("Pointer.css", ".clip { overflow: hidden } .gone { display: none }"));
+    container->AddClass("clip");
+    EXPECT_EQ(document->Pick({ 125, 50 }), right);
+    EXPECT_EQ(document->Pick({ 175, 50 }), document->Root());
+
+    left->AddClass("gone");
+    document->UpdateLayout();
+    EXPECT_EQ(document->Pick({ 50, 50 }), right) << "the right one moves into the free place";
 }
 
 TEST_F(PointerTest, PressAndReleaseOnTheSameElementClicks)

@@ -227,7 +227,7 @@ TEST_F(LayoutDocumentTest, UnknownTagsAndPropertiesKeepTheRestOfTheTree)
     const auto text = Platform::ResourceStore::ReadText("Layouts/TestUnknown.xml");
     ASSERT_TRUE(text.has_value());
     const auto layout = LayoutDocument::Parse("TestUnknown", *text);
-    EXPECT_TRUE(log.Contains("Layout 'TestUnknown' line 2: unknown style property 'font-size' is ignored"));
+    EXPECT_TRUE(log.Contains("Layout 'TestUnknown' line 2: unknown style property 'letter-spacing' is ignored"));
 
     const auto root = layout->CloneTree();
     EXPECT_TRUE(log.Contains("Layout 'TestUnknown' line 3: unknown element <Gizmo>"));

@@ -137,4 +137,21 @@ TEST(ComputedSignal, EitherSideMayBeDestroyedFirst)
     EXPECT_EQ(follower.Value(), 2);
 }
 
+// The source's raise walks the handler list it took, which still holds the recompute of a computed
+// signal that an earlier handler destroyed: that recompute must not run.
+TEST(ComputedSignal, OneDestroyedDuringItsSourcesRaiseIsNotRecomputed)
+{
+    Signal<int> source(0);
+    std::unique_ptr<ComputedSignal<int>> doomed;
+    source.OnChangedUntyped.Subscribe([&] { doomed.reset(); });
+    int computed = 0;
+    doomed = std::make_unique<ComputedSignal<int>>([&] { ++computed; return source.Value(); }, std::initializer_list<std::reference_wrapper<Signal<>>> { source });
+    ComputedSignal<int> survivor([&] { return source.Value() * 2; }, { source });
+
+    source.SetValue(1);
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(computed, 1);
+    EXPECT_EQ(survivor.Value(), 2);
+}
+
 } // namespace

@@ -236,7 +236,9 @@ public:
     {
         Probe::OnSetup();
         const std::pair<const char*, Route> buttons[] { { "Home", Route::Home }, { "About", Route::About }, { "Scan", Route::Scan } };
-        for (const auto& [name, route] : buttons) {
+        for (const auto& [name, target] : buttons) {
+            // A named copy: clang 14 cannot capture a structured binding.
+            const Route route = target;
             RegisterEvent<ClickEvent>(Node()->Q(name), [this, route](ClickEvent&) { UserInterface()->Router()->Navigate(route); });
         }
     }

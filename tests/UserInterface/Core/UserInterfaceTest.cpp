@@ -3,6 +3,8 @@
 #include "Platform/UI/ClickEvent.h"
 #include "UserInterface/Core/IRouter.h"
 
+#include <stdexcept>
+
 namespace CoreTest {
 namespace {
 
@@ -117,6 +119,46 @@ TEST_F(UserInterfaceTest, DeferredActionsRunOnceEachInOrderWhenTheOutermostBuild
     EXPECT_EQ(cleanEvents, 2);
 }
 
+// A deferred action that throws is logged; the ones behind it still run, in order, and nothing
+// stays queued on a clean host.
+TEST_F(UserInterfaceTest, ADeferredActionThatThrowsDoesNotHoldBackTheOthers)
+{
+    std::vector<std::string> ran;
+    Hooks()["Home"].Setup = [&](Probe&) {
+        Host->Defer([&] { ran.push_back("first"); });
+        Host->Defer([&] {
+            ran.push_back("throws");
+            throw std::runtime_error("deferred failure");
+        });
+        Host->Defer([&] { ran.push_back("third"); });
+    };
+    auto outer = UIBuilder::Create(Host);
+    outer->CreateComponent<Home>();
+    EXPECT_NO_THROW(outer->Build(Document->Root()));
+    EXPECT_EQ(ran, (std::vector<std::string> { "first", "throws", "third" }));
+    EXPECT_EQ(Log.Count("deferred failure"), 1);
+    EXPECT_FALSE(Host->IsDirty());
+
+    Host->Defer([&] { ran.push_back("later"); });
+    EXPECT_EQ(ran.back(), "later");
+    EXPECT_EQ(ran.size(), 4U);
+}
+
+// A route whose page has lost its builder cannot be shown: the error names the page and the page
+// on screen stays.
+TEST_F(UserInterfaceTest, APageWithoutABuilderIsNotSwappedIn)
+{
+    Router().Navigate(Route::Home);
+    const auto orphan = KelvarraUI::Component::Create<About>(nullptr);
+    Router().RegisterRoute(Route::Missing, orphan);
+    Journal().clear();
+
+    Router().Navigate(Route::Missing);
+    EXPECT_TRUE(Log.Contains("[Rebuilding] The page CoreTest.About has no builder"));
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "Home" }));
+    EXPECT_EQ(JournalCount("Home.OnCleanup"), 0);
+}
+
 TEST_F(UserInterfaceTest, CleanNoticesOutOfOrderAreLoggedAndStillPop)
 {
     auto first = UIBuilder::Create(Host);
@@ -172,6 +214,54 @@ TEST_F(UserInterfaceTest, OneModalAtATimeAboveEverything)
     Host->CloseModal();
     EXPECT_EQ(JournalCount("Toast.OnCleanup"), 2);
     EXPECT_EQ(layer->ChildCount(), 0U);
+}
+
+// A modal opened while another is being built replaces it through the normal path: the first is
+// cleaned up and leaves the layer, the second stays owned and can be clicked and closed.
+TEST_F(UserInterfaceTest, AModalOpenedWhileAnotherIsBuiltReplacesIt)
+{
+    struct Case {
+        const char* Name;
+        // Makes the toast's mount lead to a SetModal<Notice>.
+        std::function<void()> Arrange;
+    };
+    const Case cases[] {
+        { "from the modal's own OnSetup",
+            [this] { Hooks()["Toast"].Setup = [this](Probe&) { Host->SetModal<Notice>(); }; } },
+        // The swap held back by the toast's build runs at its clean notice, still inside SetModal.
+        { "from a page the modal navigates to",
+            [this] {
+                Hooks()["Toast"].Setup = [this](Probe&) { Router().Navigate(Route::Home); };
+                Hooks()["Home"].Setup = [this](Probe&) { Host->SetModal<Notice>(); };
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Hooks().clear();
+        c.Arrange();
+        Hooks()["Notice"].Setup = [](Probe& notice) {
+            notice.RegisterEvent<Platform::UI::ClickEvent>(notice.Node()->Q("Content"),
+                [&notice](Platform::UI::ClickEvent&) { Journal().push_back(notice.Name() + " clicked"); });
+        };
+        Journal().clear();
+
+        Host->SetModal<Toast>();
+        const auto layer = Document->Root()->Q("modal");
+        ASSERT_EQ(layer->ChildCount(), 1U);
+        EXPECT_EQ(layer->ChildAt(0)->Name(), "Notice");
+        EXPECT_EQ(JournalCount("Toast.OnCleanup"), 1);
+        Platform::MainThread::Drain();
+        ASSERT_EQ(Live().count("Notice"), 1U) << "the shown modal is still owned";
+
+        Platform::UI::ClickEvent click;
+        layer->Q("Content")->SendEvent(click);
+        EXPECT_EQ(JournalCount("Notice clicked"), 1);
+
+        Host->CloseModal();
+        EXPECT_EQ(layer->ChildCount(), 0U);
+        EXPECT_EQ(JournalCount("Notice.OnCleanup"), 1);
+        Platform::MainThread::Drain();
+    }
 }
 
 TEST_F(UserInterfaceTest, PointerEventsPassThroughTheEmptyModalLayer)

@@ -150,6 +150,32 @@ TEST_F(NavigationTest, AScreenshotOnTheStoryPageEndsInTheSuccessToastOrTheFailur
     EXPECT_TRUE(ToastText().empty());
 }
 
+// Closed, the screenshot area clips its button: a tap where the button would be reaches the bar
+// and takes no screenshot.
+TEST_F(NavigationTest, OffTheStoryPageATapAtTheScreenshotButtonsPlaceTakesNoScreenshot)
+{
+    ReachScanning();
+    for (const KelvarraRoutes route : { KelvarraRoutes::Scan, KelvarraRoutes::Home, KelvarraRoutes::About }) {
+        SCOPED_TRACE(Platform::EnumName(route));
+        Navigate(route);
+        Frames(1);
+        const auto button = Find("ScreenShotButton");
+        const auto bound = button->WorldBound();
+        ASSERT_GT(bound.Width, 0.0f);
+        const Platform::UI::Vector2 middle { bound.X + bound.Width / 2, bound.Y + bound.Height / 2 };
+        const auto picked = Document->Pick(middle);
+        ASSERT_TRUE(picked);
+        EXPECT_FALSE(button->Contains(*picked)) << "the pointer hits " << picked->Name();
+        EXPECT_EQ(picked, Find("Nav"));
+
+        Document->SendPointerDown(0, middle);
+        Document->SendPointerUp(0, middle);
+        Frames(10);
+        EXPECT_TRUE(ToastText().empty());
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "gallery" / "KelvarraQX"));
+    }
+}
+
 TEST_F(NavigationTest, WithoutTheGalleryPermissionTheButtonIsGreyedOutAndAClickShowsNoToast)
 {
     struct Case {
@@ -173,8 +199,11 @@ TEST_F(NavigationTest, WithoutTheGalleryPermissionTheButtonIsGreyedOutAndAClickS
 
     ErrorsExpected = true;
     Gallery->SetPermission(Platform::GalleryPermission::Denied);
-    StartApp();
-    Host->ArState.SetValue(ARState::Manipulating);
+    // By the road, so that the bar has been laid out and the screenshot button opens to its width
+    // on the story page and can be tapped.
+    ReachScanning();
+    PlaqueFound();
+    ObjectPlaced();
     Frames(2);
     Log.Clear();
     Click("ScreenShotButton");

@@ -132,7 +132,8 @@ protected:
         ASSERT_TRUE(element);
         const Platform::UI::Vector2 point = Middle(element);
         const auto picked = Document->Pick(point);
-        ASSERT_TRUE(picked && element->Contains(*picked)) << "something covers " << element->Name();
+        ASSERT_TRUE(picked && element->Contains(*picked))
+            << element->Name() << " is not what the pointer hits; it hits " << (picked ? picked->Name() : std::string("nothing"));
         Document->SendPointerDown(1, point);
         Document->SendPointerUp(1, point);
     }

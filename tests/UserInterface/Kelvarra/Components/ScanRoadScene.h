@@ -23,6 +23,7 @@
 #include "Platform/UI/UIDocument.h"
 #include "Platform/UI/UIFrameHook.h"
 #include "Support/LogCapture.h"
+#include "Support/WorkerThreads.h"
 #include "UserInterface/Core/Component.h"
 #include "UserInterface/Core/IRouter.h"
 #include "UserInterface/Core/Router.h"
@@ -114,7 +115,7 @@ protected:
         LoopFixture::SetUp();
         Journal().clear();
         _previousPreferences = Platform::Preferences::Install(Preferences);
-        _previousWorkers = Platform::WorkerPool::Install(Workers);
+        _previousWorkers = Platform::WorkerPool::Install(Testing::WorkerThreads::InFrontOf(Workers));
         _previousNow = Platform::LocalTime::SetNowSource([] { return Platform::LocalTime { 2024, 5, 17, 10, 30, 0, 0 }; });
         _previousArState = Platform::ARSession::State();
         Platform::ARSession::SetState(Platform::ARSessionState::Ready);
@@ -202,7 +203,8 @@ protected:
     bool Shows(std::string_view pageName) const { return Find(pageName) != nullptr; }
 
     // A press and release at the middle of the element, as a finger would; the document must have
-    // been laid out.
+    // been laid out. The test fails when something else takes the pointer there (the element is
+    // covered, clipped or hidden).
     void Click(std::string_view name)
     {
         const auto element = Find(name);
@@ -210,6 +212,9 @@ protected:
         const auto bounds = element->WorldBound();
         ASSERT_GT(bounds.Width, 0.0f) << name << " is not laid out";
         const Platform::UI::Vector2 middle { bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2 };
+        const auto picked = Document->Pick(middle);
+        ASSERT_TRUE(picked && element->Contains(*picked))
+            << name << " is not what the pointer hits; it hits " << (picked ? picked->Name() : std::string("nothing"));
         Document->SendPointerDown(0, middle);
         Document->SendPointerUp(0, middle);
     }

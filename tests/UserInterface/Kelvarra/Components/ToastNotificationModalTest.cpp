@@ -1,6 +1,8 @@
 #include "ScanRoadScene.h"
 
+#include "Platform/Screen/TextLayout.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/StyleResolver.h"
 #include "Platform/UI/Length.h"
 #include "UserInterface/Kelvarra/Components/NavigationTutorialModal.h"
 #include "UserInterface/Kelvarra/Components/ToastNotificationModal.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,16 @@ protected:
             Frames(1, 0.25);
         }
     }
+    // Runs frames 50 ms apart until exactly `seconds` have passed since `start`, a multiple of 50 ms.
+    void Every50MsUntil(double start, double seconds)
+    {
+        const long last = std::lround(seconds * 20.0);
+        for (long i = std::lround((Clock->Seconds() - start) * 20.0) + 1; i <= last; ++i) {
+            Clock->Set(start + static_cast<double>(i) / 20.0);
+            Loop().Step();
+            Workers->RunAll();
+        }
+    }
     std::vector<std::string> TypeClasses() const
     {
         std::vector<std::string> found;
@@ -58,18 +71,21 @@ TEST_F(ToastNotificationModalTest, ADelayOf3FadesAfter3SecondsIsClearAfter4Point
     const double start = Clock->Seconds();
     Host->SendToastNotification(ToastType::Success, "Successfully saved screenshot", 3.0f);
     EXPECT_EQ(BoxOpacity(), 0.0f);
-    Frames(1, 0.25);
+    Every50MsUntil(start, 0.1);
     EXPECT_EQ(BoxOpacity(), 1.0f) << "faded in within 100 ms";
 
-    Until(start, 2.75);
+    // The fade begins in the frame at 3 s, from that frame's time.
+    Every50MsUntil(start, 3.0);
     EXPECT_EQ(BoxOpacity(), 1.0f);
-    Until(start, 3.0);
+    Every50MsUntil(start, 3.05);
     EXPECT_LT(BoxOpacity(), 1.0f);
-    Until(start, 4.5);
+    Every50MsUntil(start, 4.45);
+    EXPECT_GT(BoxOpacity(), 0.0f);
+    Every50MsUntil(start, 4.5);
     EXPECT_EQ(BoxOpacity(), 0.0f);
-    Until(start, 5.75);
+    Every50MsUntil(start, 5.95);
     ASSERT_TRUE(Toast());
-    Until(start, 6.0);
+    Every50MsUntil(start, 6.0);
     EXPECT_FALSE(Toast());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the timer that closed it was the only one";
 }
@@ -83,9 +99,9 @@ TEST_F(ToastNotificationModalTest, ADelayOf0StaysUntilAClickFadesIt3SecondsLater
 
     const double click = Clock->Seconds();
     Click("Text");
-    Until(click, 2.75);
-    EXPECT_EQ(BoxOpacity(), 1.0f);
     Until(click, 3.0);
+    EXPECT_EQ(BoxOpacity(), 1.0f);
+    Until(click, 3.25);
     EXPECT_LT(BoxOpacity(), 1.0f);
     Until(click, 5.75);
     ASSERT_TRUE(Toast());
@@ -109,23 +125,48 @@ TEST_F(ToastNotificationModalTest, TheFirstOfTwoClickTimersClosesTheToastAndTheO
     EXPECT_EQ(testing::internal::GetCapturedStdout(), CancelledLine);
 }
 
-TEST_F(ToastNotificationModalTest, TheBoxGrowsFromNothingToItsContentsWidthIn200Ms)
+TEST_F(ToastNotificationModalTest, TheBoxGrowsFromNothingToItsMessagesWidthIn200Ms)
 {
-    Host->SendToastNotification(ToastType::Error, "Failed to save screenshot", 3.0f);
-    std::vector<Platform::UI::Length> widths;
-    for (int i = 0; i < 6; ++i) {
-        Frames(1, 0.05);
-        widths.push_back(*Box()->Style().Width);
-    }
-    // The first layout measures 688 px (indicator, text and margins) and starts the growth from 0.
-    EXPECT_EQ(widths[0], Platform::UI::Length::Px(0));
-    EXPECT_NEAR(widths[1].Value, 688.0f * 0.578125f, 0.5f);
-    EXPECT_NEAR(widths[2].Value, 688.0f * 0.875f, 0.5f);
-    EXPECT_TRUE(widths[4].IsAuto()) << "auto again once grown";
-    EXPECT_EQ(Box()->Resolved().Width, 688.0f);
+    struct Grown {
+        std::vector<Platform::UI::Length> Widths;
+        float Width { 0 };
+        float TextWidth { 0 };
+    };
+    const auto show = [this](const std::string& message) {
+        Host->SendToastNotification(ToastType::Error, message, 3.0f);
+        Grown grown;
+        for (int i = 0; i < 6; ++i) {
+            Frames(1, 0.05);
+            grown.Widths.push_back(*Box()->Style().Width);
+        }
+        grown.Width = Box()->Resolved().Width;
+        grown.TextWidth = Toast()->Q("Text")->Resolved().Width;
+        return grown;
+    };
+    const Grown shorter = show("Failed to save screenshot");
+    // The first layout measures the content (indicator, text and their margins) and starts the
+    // growth from 0.
+    EXPECT_EQ(shorter.Widths[0], Platform::UI::Length::Px(0));
+    EXPECT_NEAR(shorter.Widths[1].Value, shorter.Width * 0.578125f, 0.5f);
+    EXPECT_NEAR(shorter.Widths[2].Value, shorter.Width * 0.875f, 0.5f);
+    EXPECT_TRUE(shorter.Widths[4].IsAuto()) << "auto again once grown";
+    // The text is laid out on one line at its measured width, and the box holds it.
+    const auto text = Toast()->Q("Text");
+    EXPECT_EQ(shorter.TextWidth,
+        Platform::Screen::TextLayout::Measure("Failed to save screenshot", Platform::UI::StyleResolver::Compute(*text), std::nullopt).X);
+    EXPECT_GT(shorter.Width, shorter.TextWidth);
+    EXPECT_LE(text->LayoutRect().X + text->LayoutRect().Width, shorter.Width);
     // The corners follow the node's width.
     EXPECT_EQ(Toast()->Style().BorderTopLeftRadius, Toast()->Resolved().Width);
     EXPECT_EQ(Toast()->Style().BorderBottomRightRadius, 1080.0f);
+
+    // A longer message makes a wider box, by exactly the text's extra width.
+    const Grown longer = show("Failed to save the screenshot to the gallery");
+    EXPECT_GT(longer.TextWidth, shorter.TextWidth);
+    EXPECT_FLOAT_EQ(longer.Width - shorter.Width, longer.TextWidth - shorter.TextWidth);
+    // Centred on the screen.
+    const auto box = Box()->WorldBound();
+    EXPECT_NEAR(box.X + box.Width / 2, 540.0f, 0.5f);
 }
 
 TEST_F(ToastNotificationModalTest, ExactlyOneTypeClassAtATimeAndARingOnlyWhileLoading)

@@ -124,7 +124,7 @@ protected:
     void SetUp() override
     {
         const auto real = Platform::ResourceStore::Root();
-        for (const char* folder : { "Layouts", "Videos", "Images" }) {
+        for (const char* folder : { "Layouts", "Styles", "Videos", "Images" }) {
             std::filesystem::create_directory_symlink(real / folder, _root.Path() / folder);
         }
         std::filesystem::create_directory(_root.Path() / "TutorialPages");

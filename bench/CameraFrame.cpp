@@ -1,0 +1,118 @@
+// The camera side of the AR view, through OpenGL on Mesa's software rasteriser:
+// - CameraFrame: one simulated camera frame, the site in colour at 1280 x 960, its luma plane with
+//   the sensor's effects, and the colour picture turned upright for the screen (what the AR view
+//   shows behind the models); the frame budget is 15 ms.
+// - ColourOnly: the colour render and its read-back alone.
+// - PlacedObject: the main camera's render of the AR view, the picture and the placed mill with its
+//   shadow, at the screen's size and at the screenshot's.
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Quat.h"
+#include "Platform/Media/Camera.h"
+#include "Platform/Media/RenderTexture.h"
+#include "Platform/Media/Texture2D.h"
+#include "Platform/Render/ARViewRenderer.h"
+#include "Platform/Render/Model.h"
+#include "Platform/Render/SiteRenderer.h"
+#include "Platform/Simulator/CameraPath.h"
+#include "Platform/Simulator/PlaqueLibrary.h"
+#include "Platform/Simulator/SimulatedDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+
+constexpr CameraConfiguration FrameSize { 1280, 960 };
+
+const PlaqueLibrary& Library()
+{
+    static const PlaqueLibrary library = PlaqueLibrary::Load();
+    return library;
+}
+
+Site TrailSite()
+{
+    Site site;
+    const Vec3 normal { 0.0f, 0.0f, -1.0f };
+    site.Plaques.push_back(Library().Plaque("Old Mill", SitePlaque::Facing({ 0.0f, 1.5f, 2.0f }, normal)));
+    site.Plaques.push_back(Library().Plaque("Old School House", SitePlaque::Facing({ 3.0f, 1.5f, 2.0f }, normal)));
+    site.Plaques.push_back(Library().Plaque("Harbour Light", SitePlaque::Facing({ -3.0f, 1.5f, 2.0f }, normal)));
+    return site;
+}
+
+std::shared_ptr<SimulatedDevice> StartedDevice(float angle, bool spoilt)
+{
+    const Site site = TrailSite();
+    auto device = SimulatedDevice::Create(site, CameraPath::Still(CameraPath::LookAt(site.Plaques[0], 1.5f, angle, 10.0f)), 7);
+    device->Library = Library().ReferenceLibrary();
+    device->Optics.StartConfiguration = FrameSize;
+    if (spoilt) {
+        device->Effects.BlurSigma = 0.7f;
+        device->Effects.NoiseSigma = 3.0f;
+        device->Effects.Vignette = 0.2f;
+    }
+    device->Start();
+    return device;
+}
+
+void CameraFrame(benchmark::State& state, float angle, bool spoilt)
+{
+    const auto device = StartedDevice(angle, spoilt);
+    double time = 0.0;
+    for (auto _ : state) {
+        device->Step(time += 1.0 / 30.0);
+        benchmark::DoNotOptimize(device->ViewImage().get());
+    }
+}
+BENCHMARK_CAPTURE(CameraFrame, Clear, 0.0f, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CameraFrame, At40DegreesThroughBlurAndNoise, 40.0f, true)->Unit(benchmark::kMillisecond);
+
+void ColourOnly(benchmark::State& state)
+{
+    const Site site = TrailSite();
+    SimulatedCamera camera;
+    const CameraIntrinsics intrinsics = camera.IntrinsicsFor(FrameSize);
+    const Pose pose = CameraPath::LookAt(site.Plaques[0], 1.5f, 20.0f, 10.0f);
+    SiteRenderer renderer(7);
+    std::vector<std::uint8_t> rgba;
+    for (auto _ : state) {
+        renderer.Render(site, camera, intrinsics, pose, rgba);
+        benchmark::DoNotOptimize(rgba.data());
+    }
+}
+BENCHMARK(ColourOnly)->Unit(benchmark::kMillisecond);
+
+void PlacedObject(benchmark::State& state)
+{
+    const auto device = StartedDevice(0.0f, false);
+    device->Step(0.0);
+    const auto holder = GameObject::Create("Main Camera");
+    const auto camera = holder->AddComponent<Camera>();
+    camera->WorldPose = device->CameraPose();
+    camera->ProjectionMatrix = device->Optics.ProjectionMatrix(device->Intrinsics());
+    const auto renderer = std::make_shared<ARViewRenderer>();
+    device->ConnectView(*renderer);
+    camera->Renderer = renderer;
+    // The mill on the floor a metre in front of the camera.
+    const auto mill = GameObject::Create("OldMillModel");
+    const Vec3 at = device->CameraPose().Position + device->CameraPose().Forward() * 1.2f;
+    mill->SetLocalPosition({ at.x, 0.0f, at.z });
+    device->AddPlacedObject(mill, Model::Load(std::filesystem::path(KELVARRA_CONTENT_DIR) / "Models" / "OldMill.gltf"));
+    camera->TargetTexture = RenderTexture::Create(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        camera->Render();
+        benchmark::DoNotOptimize(camera->TargetTexture->Pixels().data());
+    }
+    mill->DestroyImmediate();
+    holder->DestroyImmediate();
+}
+BENCHMARK(PlacedObject)->Args({ 1080, 1440 })->Args({ 1080, 2340 })->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

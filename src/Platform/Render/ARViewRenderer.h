@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/Core/Mat4.h"
+#include "Platform/Media/ICameraRenderer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class GlFrameTarget;
+class GlMesh;
+class GlTexture;
+class Model;
+class SceneShader;
+class Texture2D;
+
+// The AR view through OpenGL: the camera picture filling the target (scaled to cover it, centred),
+// and each placed model drawn over it at its transform, in daylight, with a soft contact shadow on
+// the floor it stands on. The models are projected with the camera's projection fitted to the
+// picture as it is shown, so they stay where the picture's floor is at any target size. Without a
+// picture the background is a plain fill. Whoever provides the AR view fills the two providers.
+// Main thread only.
+class ARViewRenderer final : public ICameraRenderer {
+public:
+    // A placed model and where it stands: its object's position, rotation and scale.
+    struct PlacedModel {
+        Mat4 LocalToWorld {};
+        std::shared_ptr<const Platform::Model> Model;
+    };
+
+    ARViewRenderer();
+    ~ARViewRenderer() override;
+    ARViewRenderer(const ARViewRenderer&) = delete;
+    ARViewRenderer& operator=(const ARViewRenderer&) = delete;
+
+    // The camera picture (RGB24 or RGBA32, rows top-down); none while there is none. Its aspect is
+    // the one the camera's projection was made for.
+    std::function<std::shared_ptr<const Texture2D>()> ImageProvider;
+    std::function<std::vector<PlacedModel>()> ModelProvider;
+    // The background without a picture.
+    std::uint8_t FillRed { 40 };
+    std::uint8_t FillGreen { 44 };
+    std::uint8_t FillBlue { 52 };
+
+    void Render(const Camera& camera, RenderTexture& target) override;
+
+private:
+    struct Uploaded {
+        std::weak_ptr<const Platform::Model> Source;
+        std::unique_ptr<GlMesh> Mesh;
+    };
+    const GlMesh& MeshOf(const std::shared_ptr<const Platform::Model>& model);
+
+    std::unique_ptr<SceneShader> _shader;
+    std::unique_ptr<GlFrameTarget> _target;
+    std::unique_ptr<GlMesh> _quad;
+    std::unique_ptr<GlMesh> _shadow;
+    std::unique_ptr<GlTexture> _picture;
+    std::map<const Platform::Model*, Uploaded> _meshes;
+    std::vector<std::uint8_t> _pixels;
+};
+
+} // namespace Platform

@@ -1,0 +1,181 @@
+#include "Platform/Screen/PhoneScreen.h"
+
+#include "Platform/Media/Camera.h"
+#include "Platform/Media/RenderTexture.h"
+#include "Platform/UI/Element.h"
+#include "Platform/UI/UIDocument.h"
+
+#include <cairo.h>
+#include <fmt/format.h>
+
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace Platform {
+
+namespace {
+
+cairo_surface_t* NewSurface(int width, int height, cairo_format_t format)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        throw std::runtime_error(fmt::format("The screen could not make a {}x{} surface", width, height));
+    }
+    return surface;
+}
+
+} // namespace
+
+PhoneScreen::PhoneScreen(int width, int height) : _width(width), _height(height)
+{
+    if (width <= 0 || height <= 0) {
+        throw std::invalid_argument(fmt::format("The screen's size must be positive, got {}x{}", width, height));
+    }
+    _cameraTarget = RenderTexture::Create(width, height);
+    _ui = NewSurface(width, height, CAIRO_FORMAT_ARGB32);
+    try {
+        _frame = NewSurface(width, height, CAIRO_FORMAT_RGB24);
+    } catch (...) {
+        cairo_surface_destroy(_ui);
+        throw;
+    }
+}
+
+PhoneScreen::~PhoneScreen()
+{
+    cairo_surface_destroy(_frame);
+    cairo_surface_destroy(_ui);
+}
+
+void PhoneScreen::Invalidate()
+{
+    _damage.Reset();
+    _shownDocument.reset();
+}
+
+void PhoneScreen::Compose(Camera* camera, UI::UIDocument* document)
+{
+    ComposeUi(document);
+    // The camera is not rendered while an opaque page hides it.
+    const bool hidden = document && _damage.Opaque();
+    _cameraRendered = !hidden && camera && camera->Renderer;
+    if (hidden) {
+        cairo_t* cairo = cairo_create(_frame);
+        cairo_set_source_surface(cairo, _ui, 0, 0);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        cairo_surface_flush(_frame);
+        return;
+    }
+    ComposeCamera(camera);
+    if (!document) {
+        return;
+    }
+    // The UI layer is laid over the camera only where it has paint.
+    cairo_t* cairo = cairo_create(_frame);
+    for (const UI::Rect& rect : _damage.Painted()) {
+        cairo_rectangle(cairo, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    cairo_clip(cairo);
+    cairo_set_source_surface(cairo, _ui, 0, 0);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(_frame);
+}
+
+void PhoneScreen::ComposeCamera(Camera* camera)
+{
+    cairo_surface_flush(_frame);
+    unsigned char* data = cairo_image_surface_get_data(_frame);
+    const int stride = cairo_image_surface_get_stride(_frame);
+    if (!camera || !camera->Renderer) {
+        std::memset(data, 0, static_cast<std::size_t>(stride) * static_cast<std::size_t>(_height));
+        cairo_surface_mark_dirty(_frame);
+        return;
+    }
+    camera->Renderer->Render(*camera, *_cameraTarget);
+    // The render target's R, G, B, A bytes into Cairo's native-endian xRGB words: the same word
+    // with red and blue swapped.
+    const std::uint8_t* in = _cameraTarget->Pixels().data();
+    for (int y = 0; y < _height; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const std::uint8_t* row = in + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) * 4;
+        for (int x = 0; x < _width; ++x) {
+            const std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 4;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::uint32_t rgba = 0;
+                std::memcpy(&rgba, pixel, sizeof rgba);
+                out[x] = 0xFF000000u | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
+            } else {
+                out[x] = 0xFF000000u | (static_cast<std::uint32_t>(pixel[0]) << 16) | (static_cast<std::uint32_t>(pixel[1]) << 8) | pixel[2];
+            }
+        }
+    }
+    cairo_surface_mark_dirty(_frame);
+}
+
+void PhoneScreen::ComposeUi(UI::UIDocument* document)
+{
+    const UI::Rect screen { 0, 0, static_cast<float>(_width), static_cast<float>(_height) };
+    // Elements are known by address, which a new document may reuse.
+    const auto shown = _shownDocument.lock();
+    if (!document || document != shown.get()) {
+        _damage.Reset();
+        _shownDocument = document ? document->weak_from_this() : std::weak_ptr<UI::UIDocument> {};
+    }
+    cairo_t* cairo = cairo_create(_ui);
+    if (!document) {
+        cairo_set_operator(cairo, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cairo);
+        cairo_destroy(cairo);
+        _lastDamage = { screen };
+        return;
+    }
+    _lastDamage = _damage.Update(*document->Root(), screen);
+    if (!_lastDamage.empty()) {
+        for (const UI::Rect& rect : _lastDamage) {
+            cairo_rectangle(cairo, rect.X, rect.Y, rect.Width, rect.Height);
+        }
+        cairo_clip(cairo);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cairo);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+        _painter.Paint(cairo, *document->Root(), screen, _lastDamage);
+    }
+    cairo_destroy(cairo);
+    cairo_surface_flush(_ui);
+}
+
+std::vector<std::uint8_t> PhoneScreen::Rgba() const
+{
+    const unsigned char* data = cairo_image_surface_get_data(_frame);
+    const int stride = cairo_image_surface_get_stride(_frame);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
+    std::size_t at = 0;
+    for (int y = 0; y < _height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < _width; ++x) {
+            rgba[at++] = static_cast<std::uint8_t>(row[x] >> 16);
+            rgba[at++] = static_cast<std::uint8_t>(row[x] >> 8);
+            rgba[at++] = static_cast<std::uint8_t>(row[x]);
+            rgba[at++] = 255;
+        }
+    }
+    return rgba;
+}
+
+std::uint32_t PhoneScreen::PixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return 0;
+    }
+    const unsigned char* data = cairo_image_surface_get_data(_frame);
+    const int stride = cairo_image_surface_get_stride(_frame);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    return row[x] & 0xFFFFFFu;
+}
+
+} // namespace Platform
