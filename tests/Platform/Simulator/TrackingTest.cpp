@@ -287,22 +287,17 @@ TEST_F(Tracking, AFastTurnSmearsTheFrameAndHidesAPlaqueNotYetFound)
     const Pose left { AtOldMill.Position, Quat::AngleAxis(-45.0f, Vec3::Up()) * AtOldMill.Rotation };
     CameraPath path;
     path.Add(0.0, left).Add(0.5, AtOldMill);
-    struct Seen {
-        int FirstFound { -1 };
-    };
-    const auto watch = [&](float exposure) {
+    // The frame in which the plaque is first found; -1 for none.
+    const auto firstFound = [&](float exposure) {
         ImageManager->SetEnabled(false);
         ImageManager->SetEnabled(true);
         auto device = MakeDevice(Site, path);
         device->Effects.ExposureSeconds = exposure;
         device->Start();
-        Seen seen;
         const auto frames = Run(0.8);
-        for (int i = 0; i < static_cast<int>(frames.size()) && seen.FirstFound < 0; ++i) {
-            seen.FirstFound = frames[i].Added.empty() ? -1 : i;
-        }
         device->Stop();
-        return seen;
+        const auto found = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return !f.Added.empty(); });
+        return found == frames.end() ? -1 : static_cast<int>(found - frames.begin());
     };
     // The frame as the device renders it at `time`, after one at 0 s.
     const auto frameAt = [&](float exposure, double time) {
@@ -312,11 +307,11 @@ TEST_F(Tracking, AFastTurnSmearsTheFrameAndHidesAPlaqueNotYetFound)
         device->Step(time);
         return device->LatestImage()->Planes[0].Data;
     };
-    const Seen sharp = watch(0.0f);
-    const Seen smeared = watch(1.0f / 30.0f);
-    ASSERT_GE(sharp.FirstFound, 0);
-    EXPECT_LT(sharp.FirstFound, 4) << "found while still turning";
-    EXPECT_GE(smeared.FirstFound, 4) << "found only once the turn ends at 0.5 s";
+    const int sharp = firstFound(0.0f);
+    const int smeared = firstFound(1.0f / 30.0f);
+    ASSERT_GE(sharp, 0);
+    EXPECT_LT(sharp, 4) << "found while still turning";
+    EXPECT_GE(smeared, 4) << "found only once the turn ends at 0.5 s";
     EXPECT_NE(frameAt(1.0f / 30.0f, 0.3), frameAt(0.0f, 0.3)) << "smeared while turning";
     EXPECT_EQ(frameAt(1.0f / 30.0f, 0.7), frameAt(0.0f, 0.7)) << "sharp once still";
 }
