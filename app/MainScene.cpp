@@ -71,6 +71,21 @@ MainScene::Objects MainScene::Build(const std::shared_ptr<Platform::SimulatedDev
     scanner->SetCameraManager(cameraManager);
     scanner->SetImageManager(device->ImageManager());
     scanner->SetSourceLibrary(plaques.ReferenceLibrary());
+    // The trail's own scanner settings, chosen with the recognition benchmark (bench/Recognition);
+    // the class keeps its defaults.
+    // The tracking finds a plaque only once it spans about a quarter of the frame, about 200 px
+    // across here; Tesseract reads its title from well under that.
+    scanner->MinRegionWidthPx = 120.0f;
+    // A scan starts at the first sighting, often while the visitor still walks up and the motion
+    // gate holds the captures back.
+    scanner->MaxScanSeconds = 6.0f;
+    // The crop's mean confidence drops under blur through the inscription lines while the title
+    // still reads; the scoring and the vote judge the text.
+    scanner->MinMeanConfidence = 0.0f;
+    // Tesseract reads these titles as well from a small image, in a fraction of the time.
+    scanner->MinOutputWidth = 320;
+    scanner->MaxOutputWidth = 480;
+    scanner->OutputScale = 0.8f;
 
     const auto placer = modes->AddComponent<KelvarraAR::PrefabPlacerSystem>();
     placer->SetSpawnObjectInput(input->SpawnObject);

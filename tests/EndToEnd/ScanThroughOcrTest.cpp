@@ -24,9 +24,11 @@ struct ScanCase {
     const char* Candidates;
     const char* Result;
     const char* Ending;
-    // Seconds of the manual clock from asking for the scan to the recognised story.
+    // Seconds of the manual clock from asking for the scan to the recognised story; with
+    // PastBudget, counted from the end of the scene's scan budget.
     double AtLeast;
     double AtMost;
+    bool PastBudget { false };
 };
 
 void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.Name; }
@@ -45,12 +47,13 @@ TEST_P(ScanThroughOcr, TheOldMillPlaqueIsRecognised)
 
     const double asked = Now();
     UI().ArState.SetValue(ARState::Scanning);
-    const int frames = RunUntil([this] { return UI().CurrentStory.Value() != nullptr; }, 40);
+    const int frames = RunUntil([this] { return UI().CurrentStory.Value() != nullptr; }, 100);
     ASSERT_TRUE(UI().CurrentStory.Value()) << "no story after " << frames << " frames";
     EXPECT_EQ(UI().CurrentStory.Value()->IdentifiableName, "Old Mill");
     EXPECT_EQ(UI().ArState.Value(), ARState::Placing);
-    EXPECT_GE(Now() - asked, c.AtLeast);
-    EXPECT_LE(Now() - asked, c.AtMost);
+    const double budget = c.PastBudget ? static_cast<double>(Scene->Scanner->MaxScanSeconds) : 0.0;
+    EXPECT_GE(Now() - asked, budget + c.AtLeast);
+    EXPECT_LE(Now() - asked, budget + c.AtMost);
 
     EXPECT_TRUE(Log.Contains(std::string("[OCR] Scan started with 1 tracker candidate(s): ") + c.Candidates));
     std::optional<std::string> result;
@@ -75,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Plaques, ScanThroughOcr,
         // Too steep for a capture: once the scan's time has run out, the tracker's candidate.
         ScanCase { "TooSteepToRead", 70.0f, std::nullopt, "'Old Mill' (added)",
             "no confident OCR after 0 run(s) (last gate: view angle 70 > 65); ",
-            "falling back to best tracker candidate", 3.0, 3.5 }),
+            "falling back to best tracker candidate", 0.0, 0.5, true }),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -16,6 +16,9 @@ struct RenderEffects {
     float Vignette { 0.0f };
     // Largest random change of the gain in a frame, as a fraction of it.
     float Flicker { 0.0f };
+    // How long the shutter stays open, seconds: a camera that moves meanwhile smears its picture
+    // along the way (MotionBlur). 0 for none.
+    float ExposureSeconds { 0.0f };
 };
 
 } // namespace Platform

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Platform {
 
@@ -48,6 +49,7 @@ SimulatedDevice::SimulatedDevice(Platform::Site site, CameraPath path, std::uint
     , _arCamera(std::make_shared<ARCamera>())
     , _renderer(seed)
 {
+    Tracking.Seed = seed;
 }
 
 SimulatedDevice::~SimulatedDevice() { _subscription.Unsubscribe(); }
@@ -116,6 +118,8 @@ void SimulatedDevice::Step(double pathTime)
     const std::uint64_t frameSeed = _seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(_frames);
     auto buffer = FreeBuffer();
     _renderer.Render(_site, Optics, _intrinsics, _pose, Effects, frameSeed, *buffer);
+    const Vec2 travel = ExposureTravel(pathTime);
+    _motionBlur.Apply(*buffer, travel);
     _latest = buffer;
     _cameraManager->SetLatestImage(buffer);
     ++_frames;
@@ -123,10 +127,48 @@ void SimulatedDevice::Step(double pathTime)
     _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
     // Images are tracked only while the session and the camera both run.
     if (ARSession::Enabled() && _cameraManager->Enabled()) {
-        Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager);
+        const float motion = MotionBlur::Sigma(travel.Length());
+        Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager,
+            std::sqrt(Effects.BlurSigma * Effects.BlurSigma + motion * motion));
     }
     _touches = TouchSource ? TouchSource(previous, pathTime) : Touches.Evaluate(previous, pathTime);
     OnTouches.Raise(_touches);
+}
+
+Vec2 SimulatedDevice::ExposureTravel(double pathTime) const
+{
+    if (!(Effects.ExposureSeconds > 0.0f)) {
+        return Vec2::Zero();
+    }
+    const Pose opened = _path.Evaluate(pathTime - static_cast<double>(Effects.ExposureSeconds));
+    const Mat4 toNow = _pose.WorldToLocal();
+    const Mat4 toOpened = opened.WorldToLocal();
+    // The longest way any of these went: the point at the image's centre (at the distance of the
+    // nearest plaque in view, else 3 m) and the corners of the plaques in view. A walk towards a
+    // plaque leaves its centre in place but spreads its corners.
+    float depth = 3.0f;
+    std::vector<Vec3> points;
+    for (const SitePlaque& plaque : _site.Plaques) {
+        if (!SimulatedImageTracking::InView(plaque, Optics, _intrinsics, _pose)) {
+            continue;
+        }
+        depth = std::min(depth, toNow.MultiplyPoint3x4(plaque.Pose.Position).z);
+        const float hw = plaque.Size.x / 2.0f, hh = plaque.Size.y / 2.0f;
+        for (const Vec3 corner : { Vec3 { -hw, 0, hh }, Vec3 { hw, 0, hh }, Vec3 { hw, 0, -hh }, Vec3 { -hw, 0, -hh } }) {
+            points.push_back(plaque.Pose.LocalToWorld().MultiplyPoint3x4(corner));
+        }
+    }
+    const Vec2 centre { static_cast<float>(_intrinsics.Width) / 2.0f, static_cast<float>(_intrinsics.Height) / 2.0f };
+    points.push_back(_pose.LocalToWorld().MultiplyPoint3x4(Optics.RayThroughImagePoint(_intrinsics, centre) * depth));
+    Vec2 longest = Vec2::Zero();
+    for (const Vec3 point : points) {
+        const auto now = Optics.ImagePointOf(_intrinsics, toNow.MultiplyPoint3x4(point));
+        const auto before = Optics.ImagePointOf(_intrinsics, toOpened.MultiplyPoint3x4(point));
+        if (now && before && (*now - *before).LengthSquared() > longest.LengthSquared()) {
+            longest = *now - *before;
+        }
+    }
+    return longest;
 }
 
 bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const

@@ -9,6 +9,7 @@
 #include "Platform/Core/Vec3.h"
 #include "Platform/Simulator/CameraPath.h"
 #include "Platform/Simulator/LumaRenderer.h"
+#include "Platform/Simulator/MotionBlur.h"
 #include "Platform/Simulator/RenderEffects.h"
 #include "Platform/Simulator/SimulatedCamera.h"
 #include "Platform/Simulator/SimulatedImageTracking.h"
@@ -114,6 +115,9 @@ private:
         std::shared_ptr<MemoryARTrackedImageManager> imageManager);
 
     std::shared_ptr<CameraImageBuffer> FreeBuffer();
+    // How far the picture moved while the shutter was open, pixels: the longest image motion of
+    // the point the camera looks at and of the corners of the plaques in view.
+    Vec2 ExposureTravel(double pathTime) const;
 
     Platform::Site _site;
     CameraPath _path;
@@ -122,6 +126,7 @@ private:
     std::shared_ptr<MemoryARTrackedImageManager> _imageManager;
     std::shared_ptr<ARCamera> _arCamera;
     LumaRenderer _renderer;
+    MotionBlur _motionBlur;
     EventSubscription _subscription;
     std::optional<double> _startTime;
     int _frames { 0 };

@@ -5,12 +5,42 @@
 #include "Platform/Simulator/Site.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace Platform {
 
 namespace {
 
 constexpr float NearestCorner = 0.05f;
+// The frame width the platforms detect images on.
+constexpr float DetectionFrameWidth = 640.0f;
+// Angles worked out in floats come a hair off the whole degrees a path was made with.
+constexpr float AngleSlackDeg = 0.01f;
+
+std::uint64_t SplitMix(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// About normal, mean 0 and standard deviation 1: the sum of four uniforms, recentred.
+float Normal(std::uint64_t bits)
+{
+    const float sum = static_cast<float>((bits & 0xFFFF) + ((bits >> 16) & 0xFFFF) + ((bits >> 32) & 0xFFFF) + (bits >> 48)) / 65535.0f;
+    return (sum - 2.0f) / 0.57735027f;
+}
+
+std::array<Vec3, 4> Corners(const SitePlaque& plaque)
+{
+    const Mat4 toWorld = plaque.Pose.LocalToWorld();
+    const float hw = plaque.Size.x / 2.0f;
+    const float hh = plaque.Size.y / 2.0f;
+    return { toWorld.MultiplyPoint3x4({ -hw, 0, hh }), toWorld.MultiplyPoint3x4({ hw, 0, hh }),
+        toWorld.MultiplyPoint3x4({ hw, 0, -hh }), toWorld.MultiplyPoint3x4({ -hw, 0, -hh }) };
+}
 
 } // namespace
 
@@ -25,11 +55,8 @@ bool SimulatedImageTracking::InView(const SitePlaque& plaque, const SimulatedCam
         return false;
     }
     const Mat4 toCamera = cameraPose.WorldToLocal();
-    const Mat4 toWorld = plaque.Pose.LocalToWorld();
-    const float hw = plaque.Size.x / 2.0f;
-    const float hh = plaque.Size.y / 2.0f;
-    for (const Vec3 corner : { Vec3 { -hw, 0, hh }, Vec3 { hw, 0, hh }, Vec3 { hw, 0, -hh }, Vec3 { -hw, 0, -hh } }) {
-        if (!(toCamera.MultiplyPoint3x4(toWorld.MultiplyPoint3x4(corner)).z > NearestCorner)) {
+    for (const Vec3 corner : Corners(plaque)) {
+        if (!(toCamera.MultiplyPoint3x4(corner).z > NearestCorner)) {
             return false;
         }
     }
@@ -38,9 +65,57 @@ bool SimulatedImageTracking::InView(const SitePlaque& plaque, const SimulatedCam
         && centre->y <= static_cast<float>(intrinsics.Height);
 }
 
-void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics,
-    const Pose& cameraPose, double time, MemoryARTrackedImageManager& manager)
+float SimulatedImageTracking::Coverage(const SitePlaque& plaque, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose)
 {
+    if (intrinsics.Width < 1 || intrinsics.Height < 1) {
+        return 0.0f;
+    }
+    const Mat4 toCamera = cameraPose.WorldToLocal();
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    bool first = true;
+    for (const Vec3 corner : Corners(plaque)) {
+        const Vec3 local = toCamera.MultiplyPoint3x4(corner);
+        const auto point = local.z > NearestCorner ? camera.ImagePointOf(intrinsics, local) : std::nullopt;
+        if (!point) {
+            return 0.0f;
+        }
+        // Only the part inside the frame counts.
+        const float x = std::clamp(point->x, 0.0f, static_cast<float>(intrinsics.Width));
+        const float y = std::clamp(point->y, 0.0f, static_cast<float>(intrinsics.Height));
+        minX = first ? x : std::min(minX, x), maxX = first ? x : std::max(maxX, x);
+        minY = first ? y : std::min(minY, y), maxY = first ? y : std::max(maxY, y);
+        first = false;
+    }
+    return std::max((maxX - minX) / static_cast<float>(intrinsics.Width), (maxY - minY) / static_cast<float>(intrinsics.Height));
+}
+
+Pose SimulatedImageTracking::PoseAs(const SitePlaque& plaque, const ReferenceImage& reference, const Pose& cameraPose)
+{
+    if (!reference.SizeSpecified || !(reference.Size.x > 0.0f) || !(plaque.Size.x > 0.0f)) {
+        return plaque.Pose;
+    }
+    // Scaling the plane about the camera's centre leaves every projection where it was.
+    const float scale = reference.Size.x / plaque.Size.x;
+    return { cameraPose.Position + (plaque.Pose.Position - cameraPose.Position) * scale, plaque.Pose.Rotation };
+}
+
+Pose SimulatedImageTracking::Noisy(const Pose& pose, const Pose& cameraPose, std::uint64_t key) const
+{
+    if (PositionNoise == 0.0f && RotationNoiseDeg == 0.0f) {
+        return pose;
+    }
+    const float distance = Vec3::Distance(pose.Position, cameraPose.Position);
+    const auto draw = [&](std::uint64_t n) { return Normal(SplitMix(key * 8u + n)); };
+    const Vec3 shift = Vec3 { draw(0), draw(1), draw(2) } * (PositionNoise * distance);
+    Vec3 axis { draw(3), draw(4), draw(5) };
+    axis = axis.LengthSquared() > 1e-8f ? axis.Normalized() : Vec3::Up();
+    return { pose.Position + shift, Quat::AngleAxis(RotationNoiseDeg * draw(6), axis) * pose.Rotation };
+}
+
+void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics,
+    const Pose& cameraPose, double time, MemoryARTrackedImageManager& manager, float blurPx)
+{
+    ++_updates;
     TrackedImagesChangedEventArgs report;
     // Images the manager destroyed (a restart of the tracking) are forgotten; those of plaques taken
     // off the site are removed.
@@ -58,15 +133,22 @@ void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& cam
         return;
     }
     const auto library = manager.ReferenceLibrary();
+    const float blur = intrinsics.Width > 0 ? blurPx * DetectionFrameWidth / static_cast<float>(intrinsics.Width) : blurPx;
 
     std::vector<Known> added;
+    std::uint64_t index = 0;
     for (const SitePlaque& plaque : site.Plaques) {
+        ++index;
         const bool inView = InView(plaque, camera, intrinsics, cameraPose);
+        const float angle = ViewAngle(plaque, cameraPose);
+        const float coverage = inView ? Coverage(plaque, camera, intrinsics, cameraPose) : 0.0f;
         const auto found = std::find_if(_known.begin(), _known.end(), [&](const Known& k) { return k.Plaque == &plaque; });
         Known* entry = found == _known.end() ? nullptr : &*found;
         const bool isNew = entry == nullptr;
+        bool tracking = inView && angle <= MaxTrackingAngleDeg + AngleSlackDeg && coverage >= TrackCoverage && blur <= TrackBlurPx;
         if (isNew) {
-            if (!inView || !library) {
+            tracking = inView && angle <= DetectAngleDeg + AngleSlackDeg && coverage >= DetectCoverage && blur <= DetectBlurPx;
+            if (!tracking || !library) {
                 continue;
             }
             const auto& images = library->Images();
@@ -86,9 +168,13 @@ void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& cam
             continue;
         }
         TrackedImage& image = *entry->Image;
-        image.Size = plaque.Size;
-        image.Pose = plaque.Pose;
-        image.TrackingState = inView && ViewAngle(plaque, cameraPose) <= MaxTrackingAngleDeg ? TrackingState::Tracking : TrackingState::Limited;
+        // A limited image keeps the last pose the tracking was sure of.
+        if (tracking) {
+            // A platform given the reference's physical size reports that size.
+            image.Size = image.Reference.SizeSpecified ? image.Reference.Size : plaque.Size;
+            image.Pose = Noisy(PoseAs(plaque, image.Reference, cameraPose), cameraPose, SplitMix(Seed ^ (_updates << 16) ^ index));
+        }
+        image.TrackingState = tracking ? TrackingState::Tracking : TrackingState::Limited;
         if (!isNew) {
             report.Updated.push_back(entry->Image);
         }

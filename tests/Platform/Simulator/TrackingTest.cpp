@@ -1,6 +1,7 @@
 // The simulated image tracking: plaques added at first sight, updated every frame, removed after a while out of view.
 #include "Platform/AR/ARSession.h"
 #include "Platform/Simulator/SimulatorScene.h"
+#include "Platform/Simulator/SimulatedCamera.h"
 
 #include <algorithm>
 #include <memory>
@@ -91,7 +92,10 @@ TEST_F(Tracking, APlaqueIsAddedAtFirstSightUpdatedEveryFrameAndRemovedAfterASeco
     EXPECT_TRUE(image->Reference.SizeSpecified);
     EXPECT_EQ(image->Reference.Size, (Platform::Vec2 { 0.6f, 0.4f }));
     EXPECT_EQ(image->Size, (Platform::Vec2 { 0.6f, 0.4f }));
-    EXPECT_EQ(image->Pose, Site.Plaques[0].Pose);
+    // The plaque's pose, give or take the tracking's few millimetres and tenths of a degree.
+    EXPECT_LT(Vec3::Distance(image->Pose.Position, Site.Plaques[0].Pose.Position), 0.03f);
+    EXPECT_LT(Vec3::Angle(image->Pose.Up(), Site.Plaques[0].Pose.Up()), 2.0f);
+    EXPECT_NE(image->Pose, Site.Plaques[0].Pose) << "a tracked pose is never exact";
     EXPECT_EQ(frames[added[0]].AddedStates, std::vector { TrackingState::Tracking });
 
     // Updated in every frame from the next one until it is removed: tracking while in view, limited after.
@@ -197,6 +201,119 @@ TEST_F(Tracking, NothingIsTrackedWhileTheSessionOrTheCameraIsOff)
         frames = Run(0.1);
         ASSERT_EQ(frames[0].Added.size(), 1u) << "found as soon as both are on";
     }
+}
+
+TEST_F(Tracking, APlaqueIsFoundOnlyLargeEnoughNotTooSteepAndSharpThenTrackedSmaller)
+{
+    struct Case {
+        float Distance;
+        float Angle;
+        // Optical blur in pixels of the 640 x 480 frame.
+        float Blur;
+        bool Found;
+    };
+    // 'Old Mill' is 0.6 m wide: it spans a quarter of the frame's 480 rows from 2.5 m straight on,
+    // from about 1.5 m at 60 degrees.
+    const Case cases[] = {
+        { 1.0f, 0.0f, 0.0f, true },
+        { 2.4f, 0.0f, 0.0f, true },
+        { 2.7f, 0.0f, 0.0f, false },
+        { 1.4f, 60.0f, 0.0f, true },
+        { 1.7f, 60.0f, 0.0f, false },
+        { 1.0f, 72.0f, 0.0f, false },
+        { 1.0f, 0.0f, 1.4f, true },
+        { 1.0f, 0.0f, 1.7f, false },
+    };
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Distance << " m, " << c.Angle << " degrees, blur " << c.Blur);
+        ImageManager->SetEnabled(false);
+        ImageManager->SetEnabled(true);
+        auto device = MakeDevice(Site, CameraPath::Still(CameraPath::LookAt(Site.Plaques[0], c.Distance, c.Angle)));
+        device->Effects.BlurSigma = c.Blur;
+        device->Start();
+        const auto frames = Run(0.3);
+        const bool found = std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return !f.Added.empty(); });
+        EXPECT_EQ(found, c.Found);
+        device->Stop();
+    }
+
+    // Found at 1 m and walked back to 3.5 m: still tracking far beyond where it could be found,
+    // until it spans less than the tracking's share.
+    ImageManager->SetEnabled(false);
+    ImageManager->SetEnabled(true);
+    CameraPath path;
+    path.Add(0.0, CameraPath::LookAt(Site.Plaques[0], 1.0f)).Add(2.0, CameraPath::LookAt(Site.Plaques[0], 3.5f));
+    path.Add(2.1, CameraPath::LookAt(Site.Plaques[0], 9.0f));
+    const auto device = MakeDevice(Site, path);
+    device->Start();
+    const auto frames = Run(2.3);
+    ASSERT_EQ(frames[0].Added.size(), 1u);
+    ASSERT_EQ(frames[19].UpdatedStates, std::vector { TrackingState::Tracking }) << "3.4 m";
+    EXPECT_EQ(frames.back().UpdatedStates, std::vector { TrackingState::Limited }) << "9 m";
+}
+
+TEST_F(Tracking, AWrongNameComesWithThatReferencesSizeAndAPoseWhoseRectangleCoversThePlaqueSeen)
+{
+    // 'Old Mill' (0.6 x 0.4 m) taken for 'Harbour Light' (0.5 x 0.35 m), seen at 40 degrees.
+    Platform::Site site = Site;
+    site.Plaques[0].TrackedAs = "Harbour Light";
+    const Pose camera = CameraPath::LookAt(site.Plaques[0], 1.2f, 40.0f);
+    auto device = MakeDevice(site, CameraPath::Still(camera));
+    device->Tracking.PositionNoise = 0.0f;
+    device->Tracking.RotationNoiseDeg = 0.0f;
+    device->Start();
+    const auto frames = Run(0.1);
+    ASSERT_EQ(frames[0].Added.size(), 1u);
+    const TrackedImage& image = *frames[0].Added[0];
+    EXPECT_EQ(image.Size, (Platform::Vec2 { 0.5f, 0.35f }));
+    EXPECT_EQ(image.Pose.Rotation, site.Plaques[0].Pose.Rotation);
+    EXPECT_NEAR(Vec3::Distance(image.Pose.Position, camera.Position), 1.2f * 0.5f / 0.6f, 1e-4f) << "depth scaled by the widths";
+
+    // The reported rectangle's side corners land on the plaque's in the image.
+    const auto intrinsics = device->Intrinsics();
+    const auto project = [&](const Pose& pose, float x, float z) {
+        return *device->Optics.ImagePointOf(intrinsics, camera.WorldToLocal().MultiplyPoint3x4(pose.LocalToWorld().MultiplyPoint3x4({ x, 0.0f, z })));
+    };
+    for (const float side : { -1.0f, 1.0f }) {
+        const Platform::Vec2 seen = project(site.Plaques[0].Pose, side * 0.3f, 0.0f);
+        const Platform::Vec2 reported = project(image.Pose, side * 0.25f, 0.0f);
+        EXPECT_LT(Platform::Vec2::Distance(seen, reported), 0.05f) << "side " << side;
+    }
+}
+
+TEST_F(Tracking, AFastTurnSmearsTheFrameAndHidesAPlaqueNotYetFound)
+{
+    // Swinging onto the plaque at 90 degrees a second, then holding still; frames every 0.1 s.
+    const Pose left { AtOldMill.Position, Quat::AngleAxis(-45.0f, Vec3::Up()) * AtOldMill.Rotation };
+    CameraPath path;
+    path.Add(0.0, left).Add(0.5, AtOldMill);
+    // The frame in which the plaque is first found; -1 for none.
+    const auto firstFound = [&](float exposure) {
+        ImageManager->SetEnabled(false);
+        ImageManager->SetEnabled(true);
+        auto device = MakeDevice(Site, path);
+        device->Effects.ExposureSeconds = exposure;
+        device->Start();
+        const auto frames = Run(0.8);
+        device->Stop();
+        const auto found = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return !f.Added.empty(); });
+        return found == frames.end() ? -1 : static_cast<int>(found - frames.begin());
+    };
+    // The frame as the device renders it at `time`, after one at 0 s.
+    const auto frameAt = [&](float exposure, double time) {
+        auto device = MakeDevice(Site, path);
+        device->Effects.ExposureSeconds = exposure;
+        device->Step(0.0);
+        device->Step(time);
+        return device->LatestImage()->Planes[0].Data;
+    };
+    const int sharp = firstFound(0.0f);
+    const int smeared = firstFound(1.0f / 30.0f);
+    ASSERT_GE(sharp, 0);
+    EXPECT_LT(sharp, 4) << "found while still turning";
+    EXPECT_GE(smeared, 4) << "found only once the turn ends at 0.5 s";
+    EXPECT_NE(frameAt(1.0f / 30.0f, 0.3), frameAt(0.0f, 0.3)) << "smeared while turning";
+    EXPECT_EQ(frameAt(1.0f / 30.0f, 0.7), frameAt(0.0f, 0.7)) << "sharp once still";
 }
 
 } // namespace
