@@ -38,6 +38,7 @@
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
 #include "app/LoadingScene.h"
 #include "app/MainScene.h"
+#include "app/PhoneServices.h"
 #include "app/StoryDataSource.h"
 #include "app/StoryObjects.h"
 #include "app/Trail.h"
@@ -147,23 +148,9 @@ Visit::Visit(VisitOptions options)
     _workers = std::make_shared<Platform::ManualWorkerExecutor>();
     _previousWorkers = Platform::WorkerPool::Install(_workers);
 
-    if (!_options.DataFolder.empty()) {
-        Platform::Folders::SetPersistentDataPath(_options.DataFolder);
-        _dataFolderSet = true;
-    }
-    _previousPreferences = Platform::Preferences::Install(std::make_shared<Platform::FilePreferences>(Platform::Folders::PersistentDataPath()));
-    _galleryFolder = _options.GalleryFolder.empty() ? Platform::Folders::PersistentDataPath() / "Gallery" : _options.GalleryFolder;
-    auto gallery = std::make_shared<Platform::FolderGallery>(_galleryFolder);
-    // The visitor allows the app to save into the gallery when asked.
-    gallery->SetPermission(Platform::GalleryPermission::Granted);
-    _previousGallery = Platform::Gallery::Install(std::move(gallery));
-    _previousPrintOnly = Platform::UrlOpener::PrintOnly();
-    Platform::UrlOpener::SetPrintOnly(_options.PrintUrls);
+    _services.emplace(_options);
 
     // The phone: its camera starts running now, its AR platform is available.
-    _previousArState = Platform::ARSession::State();
-    _previousScreen = { Platform::Screen::Width(), Platform::Screen::Height(), Platform::Screen::Orientation() };
-    Platform::ARSession::SetState(Platform::ARSessionState::Ready);
     Platform::CameraPath path = Platform::CameraPath::Still(ArrivalPose(*plaque));
     _device = Platform::SimulatedDevice::Create(std::move(site), std::move(path), _options.Seed);
     _device->Library = _plaques->ReferenceLibrary();
@@ -192,15 +179,7 @@ Visit::~Visit()
     Platform::UI::LayoutDocument::SetDataSourceResolver(nullptr);
     Platform::ObjectTemplateRegistry::Clear();
     _device->Stop();
-    Platform::Screen::Set(_previousScreen.Width, _previousScreen.Height, _previousScreen.Orientation);
-    Platform::ARSession::SetState(_previousArState);
-    Platform::ARSession::SetEnabled(true);
-    Platform::UrlOpener::SetPrintOnly(_previousPrintOnly);
-    Platform::Gallery::Install(_previousGallery);
-    Platform::Preferences::Install(_previousPreferences);
-    if (_dataFolderSet) {
-        Platform::Folders::SetPersistentDataPath({});
-    }
+    _services.reset();
     Platform::WorkerPool::Install(_previousWorkers);
     Platform::Time::InstallClock(_previousClock);
     Platform::FrameLoop::Instance().Reset();
@@ -563,7 +542,7 @@ std::set<std::filesystem::path> Visit::GalleryFiles() const
 {
     std::set<std::filesystem::path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(_galleryFolder / TakeSnap::Album, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(_services->GalleryFolder() / TakeSnap::Album, error)) {
         if (entry.path().extension() == ".png") {
             files.insert(entry.path());
         }

@@ -5,6 +5,7 @@
 #include "Platform/Core/Pose.h"
 #include "Platform/Services/Screen.h"
 #include "Platform/UI/Vector2.h"
+#include "app/PhoneServices.h"
 #include "app/VisitOptions.h"
 #include "app/VisitSummary.h"
 
@@ -108,7 +109,6 @@ private:
     VisitOptions _options;
     VisitSummary _summary;
     std::unique_ptr<VisitScreens> _screens;
-    std::filesystem::path _galleryFolder;
     std::unique_ptr<Platform::PlaqueLibrary> _plaques;
     std::shared_ptr<Platform::ManualClock> _clock;
     std::shared_ptr<Platform::ManualWorkerExecutor> _workers;
@@ -133,20 +133,12 @@ private:
     std::set<std::filesystem::path> _galleryBefore;
     double _toastShown { -1.0 };
 
+    // The data folder, preferences, gallery, links and AR platform, installed for the visit.
+    std::optional<PhoneServices> _services;
     // What the visit replaced, put back at its end.
     Platform::Log::Sink _previousSink;
     std::shared_ptr<Platform::IClock> _previousClock;
     std::shared_ptr<Platform::IWorkerExecutor> _previousWorkers;
-    std::shared_ptr<Platform::IPreferences> _previousPreferences;
-    std::shared_ptr<Platform::IGallery> _previousGallery;
-    bool _dataFolderSet { false };
-    bool _previousPrintOnly { false };
-    Platform::ARSessionState _previousArState { Platform::ARSessionState::None };
-    struct ScreenState {
-        int Width { 0 };
-        int Height { 0 };
-        Platform::ScreenOrientation Orientation { Platform::ScreenOrientation::Portrait };
-    } _previousScreen;
 };
 
 } // namespace Kelvarra

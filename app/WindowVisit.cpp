@@ -31,6 +31,7 @@
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
 #include "app/LoadingScene.h"
 #include "app/MainScene.h"
+#include "app/PhoneServices.h"
 #include "app/StoryDataSource.h"
 #include "app/StoryObjects.h"
 #include "app/Trail.h"
@@ -85,23 +86,9 @@ WindowVisit::WindowVisit(VisitOptions options)
     _previousRefreshRate = Platform::Display::CurrentRefreshRate();
     Platform::Display::SetCurrentRefreshRate({ static_cast<std::uint32_t>(_window->RefreshRate()), 1 });
 
-    if (!_options.DataFolder.empty()) {
-        Platform::Folders::SetPersistentDataPath(_options.DataFolder);
-        _dataFolderSet = true;
-    }
-    _previousPreferences = Platform::Preferences::Install(std::make_shared<Platform::FilePreferences>(Platform::Folders::PersistentDataPath()));
-    const std::filesystem::path galleryFolder = _options.GalleryFolder.empty() ? Platform::Folders::PersistentDataPath() / "Gallery" : _options.GalleryFolder;
-    auto gallery = std::make_shared<Platform::FolderGallery>(galleryFolder);
-    // The desktop asks no one: saving into the gallery folder is allowed, as the scripted visitor allows it.
-    gallery->SetPermission(Platform::GalleryPermission::Granted);
-    _previousGallery = Platform::Gallery::Install(std::move(gallery));
-    _previousPrintOnly = Platform::UrlOpener::PrintOnly();
-    Platform::UrlOpener::SetPrintOnly(_options.PrintUrls);
+    _services.emplace(_options);
 
     // The phone, in the person's hand.
-    _previousArState = Platform::ARSession::State();
-    _previousScreen = { Platform::Screen::Width(), Platform::Screen::Height(), Platform::Screen::Orientation() };
-    Platform::ARSession::SetState(Platform::ARSessionState::Ready);
     _device = Platform::SimulatedDevice::Create(Trail::Site(*_plaques), Platform::CameraPath::Still(Trail::Start()), _options.Seed);
     _device->Library = _plaques->ReferenceLibrary();
     _device->Optics.ScreenWidth = _screen.Width();
@@ -131,15 +118,7 @@ WindowVisit::~WindowVisit()
     _device->PoseSource = nullptr;
     _device->TouchSource = nullptr;
     _device->Stop();
-    Platform::Screen::Set(_previousScreen.Width, _previousScreen.Height, _previousScreen.Orientation);
-    Platform::ARSession::SetState(_previousArState);
-    Platform::ARSession::SetEnabled(true);
-    Platform::UrlOpener::SetPrintOnly(_previousPrintOnly);
-    Platform::Gallery::Install(_previousGallery);
-    Platform::Preferences::Install(_previousPreferences);
-    if (_dataFolderSet) {
-        Platform::Folders::SetPersistentDataPath({});
-    }
+    _services.reset();
     Platform::Display::SetCurrentRefreshRate(_previousRefreshRate);
     Platform::Time::InstallClock(_previousClock);
     Platform::FrameLoop::Instance().Reset();

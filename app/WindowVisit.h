@@ -7,11 +7,13 @@
 #include "Platform/Window/PhoneMotion.h"
 #include "Platform/Window/PhoneWindow.h"
 #include "Platform/Window/WindowInput.h"
+#include "app/PhoneServices.h"
 #include "app/VisitOptions.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -90,20 +92,12 @@ private:
     FrameCost _lastCost;
     bool _left { false };
 
+    // The data folder, preferences, gallery, links and AR platform, installed for the visit.
+    std::optional<PhoneServices> _services;
     // What the visit replaced, put back at its end.
     std::shared_ptr<Platform::IClock> _previousClock;
     std::shared_ptr<Platform::IWorkerExecutor> _previousWorkers;
-    std::shared_ptr<Platform::IPreferences> _previousPreferences;
-    std::shared_ptr<Platform::IGallery> _previousGallery;
     Platform::RefreshRate _previousRefreshRate {};
-    bool _dataFolderSet { false };
-    bool _previousPrintOnly { false };
-    Platform::ARSessionState _previousArState { Platform::ARSessionState::None };
-    struct ScreenState {
-        int Width { 0 };
-        int Height { 0 };
-        Platform::ScreenOrientation Orientation { Platform::ScreenOrientation::Portrait };
-    } _previousScreen;
 };
 
 } // namespace Kelvarra
