@@ -187,7 +187,7 @@ void WindowVisit::Frame(double seconds)
     const double stepped = Platform::Time::RealtimeSinceStartup();
     _screen.Compose(Platform::Camera::Main().get(), Document().get());
     const double composed = Platform::Time::RealtimeSinceStartup();
-    _window->Present(_screen.Rgba());
+    _window->Present(_screen.Pixels());
     const double presented = Platform::Time::RealtimeSinceStartup();
     _lastCost = { stepped - begin, composed - stepped, presented - composed };
     ++_frames;

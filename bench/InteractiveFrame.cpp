@@ -12,6 +12,7 @@
 
 #include "AR/ARState.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Render/GlContext.h"
 #include "Platform/Simulator/SimulatedDevice.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/UIDocument.h"
@@ -25,6 +26,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,8 +88,30 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
-    // The worker, made with the visit, inherits core 1; the main thread then moves to core 0.
     const unsigned cores = std::thread::hardware_concurrency();
+    // RASTERISER_CORES=first-last gives the software rasteriser's threads, which stand in for the
+    // phone's GPU, cores of their own: they inherit those of the thread that makes the context.
+    // Without it the frame's work, the rasteriser's included, stays on the one core, where helper
+    // threads would only take turns with the main thread.
+    int rasteriser = 0;
+    if (const char* spec = std::getenv("RASTERISER_CORES")) {
+        int first = 0, last = 0;
+        if (std::sscanf(spec, "%d-%d", &first, &last) == 2 && first >= 2 && last >= first && static_cast<unsigned>(last) < cores) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int core = first; core <= last; ++core) {
+                CPU_SET(core, &set);
+            }
+            if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0) {
+                Platform::GlContext::MakeCurrent();
+                rasteriser = last - first + 1;
+            }
+        }
+    }
+    if (rasteriser == 0) {
+        ::setenv("LP_NUM_THREADS", "0", 0);
+    }
+    // The worker, made with the visit, inherits core 1; the main thread then moves to core 0.
     const bool pinned = cores >= 2 && Pin(pthread_self(), 1);
     std::string folder = (std::filesystem::temp_directory_path() / "kelvarra-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
@@ -187,6 +211,7 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["reads"] = reads;
     state.counters["pinned"] = pinned ? 1 : 0;
+    state.counters["rasteriser_cores"] = rasteriser;
 }
 
 BENCHMARK(BM_InteractiveFrame_Scanning)->Iterations(1)->Unit(benchmark::kMillisecond);

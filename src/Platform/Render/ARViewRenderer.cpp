@@ -7,12 +7,11 @@
 #include "Platform/Render/GlContext.h"
 #include "Platform/Render/GlFrameTarget.h"
 #include "Platform/Render/GlMesh.h"
-#include "Platform/Render/GlTexture.h"
 #include "Platform/Render/Model.h"
 #include "Platform/Render/SceneShader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 namespace Platform {
 
@@ -24,13 +23,18 @@ constexpr int Samples = 4;
 constexpr float ShadowStrength = 0.6f;
 constexpr float ShadowReach = 1.7f;
 
-MeshData Square(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+// Where a model's contact shadow lies: a square of half-width Reach about Centre, in the model's space.
+struct Footprint {
+    Vec3 Centre;
+    float Reach { 0.0f };
+};
+
+Footprint ShadowOf(const Model& model)
 {
-    MeshData mesh;
-    mesh.Vertices = { { { x0, y0, 0 }, {}, {}, { u0, v1 } }, { { x1, y0, 0 }, {}, {}, { u1, v1 } }, { { x1, y1, 0 }, {}, {}, { u1, v0 } },
-        { { x0, y1, 0 }, {}, {}, { u0, v0 } } };
-    mesh.Indices = { 0, 1, 2, 0, 2, 3 };
-    return mesh;
+    // Round, a little wider than the model's footprint, on the plane of its lowest point.
+    const Vec3 lo = model.Minimum();
+    const Vec3 hi = model.Maximum();
+    return { { (lo.x + hi.x) / 2.0f, lo.y, (lo.z + hi.z) / 2.0f }, std::max(hi.x - lo.x, hi.z - lo.z) / 2.0f * ShadowReach };
 }
 
 } // namespace
@@ -63,11 +67,80 @@ void ARViewRenderer::Render(const Camera& camera, RenderTexture& target)
     if (width <= 0 || height <= 0) {
         return;
     }
+    // The picture is scaled on the CPU; only the models go through OpenGL, over the part of the
+    // view they cover, and are laid over it.
+    PictureCover::Fit fit;
+    const auto picture = ImageProvider ? ImageProvider() : nullptr;
+    if (picture && _cover.Draw(*picture, target)) {
+        fit = PictureCover::FitOf(picture->Width(), picture->Height(), width, height);
+    } else {
+        const auto out = target.Pixels();
+        for (std::size_t at = 0; at + 3 < out.size(); at += 4) {
+            out[at] = FillRed, out[at + 1] = FillGreen, out[at + 2] = FillBlue, out[at + 3] = 255;
+        }
+    }
+    auto placed = ModelProvider ? ModelProvider() : std::vector<PlacedModel> {};
+    std::erase_if(placed, [](const PlacedModel& p) { return !p.Model; });
+    if (placed.empty()) {
+        return;
+    }
+    Mat4 fitted = Mat4::Identity();
+    fitted.m00 = fit.X;
+    fitted.m11 = fit.Y;
+    const Mat4 viewProjection = fitted * camera.ProjectionMatrix * camera.WorldPose.WorldToLocal();
+    const std::optional<Covered> covered = CoveredBy(placed, viewProjection, width, height);
+    if (!covered) {
+        return;
+    }
+    DrawModels(placed, camera, viewProjection, *covered, width, height);
+    LayOver(*covered, target);
+}
+
+std::optional<ARViewRenderer::Covered> ARViewRenderer::CoveredBy(const std::vector<PlacedModel>& placed, const Mat4& viewProjection, int width, int height)
+{
+    // The models' boxes and their shadows' squares in the view, in the GL's pixels (rows bottom-up).
+    float x0 = 1.0f, y0 = 1.0f, x1 = -1.0f, y1 = -1.0f;
+    for (const PlacedModel& p : placed) {
+        const Vec3 lo = p.Model->Minimum();
+        const Vec3 hi = p.Model->Maximum();
+        const Footprint shadow = ShadowOf(*p.Model);
+        std::vector<Vec3> corners;
+        for (int i = 0; i < 8; ++i) {
+            corners.push_back({ (i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z });
+        }
+        for (const Vec3 corner : { Vec3 { -1, 0, -1 }, Vec3 { 1, 0, -1 }, Vec3 { 1, 0, 1 }, Vec3 { -1, 0, 1 } }) {
+            corners.push_back(shadow.Centre + Vec3 { corner.x * shadow.Reach, 0.0f, corner.z * shadow.Reach });
+        }
+        const Mat4 toClip = viewProjection * p.LocalToWorld;
+        for (const Vec3 corner : corners) {
+            const Vec4 clip = toClip * Vec4 { corner.x, corner.y, corner.z, 1.0f };
+            if (!(clip.w > 1e-4f)) {
+                // Reaching behind the eye: it may cover any part of the view.
+                return Covered { 0, 0, width, height };
+            }
+            x0 = std::min(x0, clip.x / clip.w), x1 = std::max(x1, clip.x / clip.w);
+            y0 = std::min(y0, clip.y / clip.w), y1 = std::max(y1, clip.y / clip.w);
+        }
+    }
+    // A pixel's margin for the edges' smoothing.
+    const auto pixel = [](float ndc, int size) { return (ndc + 1.0f) / 2.0f * static_cast<float>(size); };
+    const int left = std::clamp(static_cast<int>(std::floor(pixel(x0, width))) - 1, 0, width);
+    const int right = std::clamp(static_cast<int>(std::ceil(pixel(x1, width))) + 1, 0, width);
+    const int bottom = std::clamp(static_cast<int>(std::floor(pixel(y0, height))) - 1, 0, height);
+    const int top = std::clamp(static_cast<int>(std::ceil(pixel(y1, height))) + 1, 0, height);
+    if (right <= left || top <= bottom) {
+        return std::nullopt;
+    }
+    return Covered { left, bottom, right - left, top - bottom };
+}
+
+void ARViewRenderer::DrawModels(const std::vector<PlacedModel>& placed, const Camera& camera, const Mat4& viewProjection, const Covered& covered,
+    int width, int height)
+{
     GlContext::MakeCurrent();
     if (!_shader) {
         _shader = std::make_unique<SceneShader>();
         _target = std::make_unique<GlFrameTarget>();
-        _quad = std::make_unique<GlMesh>();
         _shadow = std::make_unique<GlMesh>();
         // A unit square on the floor plane, its texture coordinates spanning it.
         MeshData shadow;
@@ -75,81 +148,70 @@ void ARViewRenderer::Render(const Camera& camera, RenderTexture& target)
             { { 1, 0, 1 }, { 0, 1, 0 }, {}, { 1, 1 } }, { { -1, 0, 1 }, { 0, 1, 0 }, {}, { 0, 1 } } };
         shadow.Indices = { 0, 1, 2, 0, 2, 3 };
         _shadow->Upload(shadow);
-        _picture = std::make_unique<GlTexture>();
     }
+    // The frame is kept at the view's size; the covered part is drawn at its lower left corner, by
+    // a projection that maps that part of the view onto it.
     _target->Begin(width, height, Samples);
-    glClearColor(static_cast<float>(FillRed) / 255.0f, static_cast<float>(FillGreen) / 255.0f, static_cast<float>(FillBlue) / 255.0f, 1.0f);
+    glViewport(0, 0, covered.Width, covered.Height);
+    glScissor(0, 0, covered.Width, covered.Height);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float l = static_cast<float>(covered.X) / w * 2.0f - 1.0f, r = static_cast<float>(covered.X + covered.Width) / w * 2.0f - 1.0f;
+    const float b = static_cast<float>(covered.Y) / h * 2.0f - 1.0f, t = static_cast<float>(covered.Y + covered.Height) / h * 2.0f - 1.0f;
+    Mat4 crop = Mat4::Identity();
+    crop.m00 = 2.0f / (r - l), crop.m03 = -(r + l) / (r - l);
+    crop.m11 = 2.0f / (t - b), crop.m13 = -(t + b) / (t - b);
+    _shader->Begin(crop * viewProjection, camera.WorldPose.Position);
 
-    // The picture covers the target; the view it shows spans `fitX` x `fitY` of the target's
-    // normalised extent, and so does the projected scene.
-    float fitX = 1.0f, fitY = 1.0f;
-    const auto picture = ImageProvider ? ImageProvider() : nullptr;
-    const int channels = picture ? BytesPerPixel(picture->Format()) : 0;
-    if (picture && channels >= 3 && picture->Width() > 0 && picture->Height() > 0) {
-        const float scale = std::max(static_cast<float>(width) / static_cast<float>(picture->Width()), static_cast<float>(height) / static_cast<float>(picture->Height()));
-        fitX = static_cast<float>(picture->Width()) * scale / static_cast<float>(width);
-        fitY = static_cast<float>(picture->Height()) * scale / static_cast<float>(height);
-        _picture->Upload(picture->Width(), picture->Height(), channels, picture->Pixels(), false, GlTexture::Wrap::Clamp);
-        _quad->Upload(Square(-fitX, -fitY, fitX, fitY, 0.0f, 0.0f, 1.0f, 1.0f));
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        _shader->Begin(Mat4::Identity(), {});
-        _shader->SetMode(SceneShader::Mode::Picture);
-        _picture->Bind();
-        _quad->Draw();
+    // The shadows first, on the floor under each model; the colour is kept premultiplied by its
+    // cover, so that the frame lays over the picture as the blending onto it would have drawn.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _shader->SetMode(SceneShader::Mode::Shadow);
+    _shader->SetShadowStrength(ShadowStrength);
+    for (const PlacedModel& p : placed) {
+        const Footprint shadow = ShadowOf(*p.Model);
+        _shader->SetModel(p.LocalToWorld * Mat4::TRS(shadow.Centre, Quat::Identity(), { shadow.Reach, 1.0f, shadow.Reach }));
+        _shadow->Draw();
     }
+    glDisable(GL_BLEND);
 
-    const auto placed = ModelProvider ? ModelProvider() : std::vector<PlacedModel> {};
-    if (!placed.empty()) {
-        Mat4 fit = Mat4::Identity();
-        fit.m00 = fitX;
-        fit.m11 = fitY;
-        _shader->Begin(fit * camera.ProjectionMatrix * camera.WorldPose.WorldToLocal(), camera.WorldPose.Position);
-
-        // The shadows first, blended onto the picture, on the floor under each model.
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        _shader->SetMode(SceneShader::Mode::Shadow);
-        _shader->SetShadowStrength(ShadowStrength);
-        for (const PlacedModel& p : placed) {
-            if (!p.Model) {
-                continue;
-            }
-            const Vec3 lo = p.Model->Minimum();
-            const Vec3 hi = p.Model->Maximum();
-            // Round, a little wider than the model's footprint, on the plane of its lowest point.
-            const Vec3 centre { (lo.x + hi.x) / 2.0f, lo.y, (lo.z + hi.z) / 2.0f };
-            const float reach = std::max(hi.x - lo.x, hi.z - lo.z) / 2.0f * ShadowReach;
-            const Mat4 footprint = Mat4::TRS(centre, Quat::Identity(), { reach, 1.0f, reach });
-            _shader->SetModel(p.LocalToWorld * footprint);
-            _shadow->Draw();
-        }
-        glDisable(GL_BLEND);
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
-        _shader->SetMode(SceneShader::Mode::Lit);
-        for (const PlacedModel& p : placed) {
-            if (!p.Model) {
-                continue;
-            }
-            _shader->SetModel(p.LocalToWorld);
-            MeshOf(p.Model).Draw();
-        }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    _shader->SetMode(SceneShader::Mode::Lit);
+    for (const PlacedModel& p : placed) {
+        _shader->SetModel(p.LocalToWorld);
+        MeshOf(p.Model).Draw();
     }
+    glDisable(GL_SCISSOR_TEST);
+    _target->Read(_pixels, covered.Width, covered.Height);
+}
 
-    _target->Read(_pixels);
-    // The GL's rows run bottom-up, the render texture's top-down.
+void ARViewRenderer::LayOver(const Covered& covered, RenderTexture& target) const
+{
+    // Premultiplied colour over the picture; the GL's rows run bottom-up, the target's top-down.
     const auto out = target.Pixels();
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * row, _pixels.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+    const int height = target.Height();
+    for (int row = 0; row < covered.Height; ++row) {
+        const std::uint8_t* in = _pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(covered.Width) * 4;
+        std::uint8_t* to = out.data()
+            + (static_cast<std::size_t>(height - 1 - covered.Y - row) * static_cast<std::size_t>(target.Width()) + static_cast<std::size_t>(covered.X)) * 4;
+        for (int x = 0; x < covered.Width; ++x, in += 4, to += 4) {
+            const int rest = 255 - in[3];
+            if (rest == 255) {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                to[c] = static_cast<std::uint8_t>(std::min(255, in[c] + (to[c] * rest + 127) / 255));
+            }
+        }
     }
 }
 

@@ -2,25 +2,26 @@
 
 #include "Platform/Core/Mat4.h"
 #include "Platform/Media/ICameraRenderer.h"
+#include "Platform/Render/PictureCover.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Platform {
 
 class GlFrameTarget;
 class GlMesh;
-class GlTexture;
 class Model;
 class SceneShader;
 class Texture2D;
 
-// The AR view through OpenGL: the camera picture filling the target (scaled to cover it, centred),
-// and each placed model drawn over it at its transform, in daylight, with a soft contact shadow on
-// the floor it stands on. The models are projected with the camera's projection fitted to the
+// The AR view: the camera picture filling the target (scaled to cover it, centred), and each
+// placed model drawn over it through OpenGL at its transform, in daylight, with a soft contact
+// shadow on the floor it stands on. The models are projected with the camera's projection fitted to the
 // picture as it is shown, so they stay where the picture's floor is at any target size. Without a
 // picture the background is a plain fill. Whoever provides the AR view fills the two providers.
 // Main thread only.
@@ -49,17 +50,28 @@ public:
     void Render(const Camera& camera, RenderTexture& target) override;
 
 private:
+    // A part of the view in the GL's pixels: from the lower left corner, rows bottom-up.
+    struct Covered {
+        int X { 0 };
+        int Y { 0 };
+        int Width { 0 };
+        int Height { 0 };
+    };
     struct Uploaded {
         std::weak_ptr<const Platform::Model> Source;
         std::unique_ptr<GlMesh> Mesh;
     };
     const GlMesh& MeshOf(const std::shared_ptr<const Platform::Model>& model);
+    // Where the models and their shadows may show; none when they are all out of the view.
+    static std::optional<Covered> CoveredBy(const std::vector<PlacedModel>& placed, const Mat4& viewProjection, int width, int height);
+    void DrawModels(const std::vector<PlacedModel>& placed, const Camera& camera, const Mat4& viewProjection, const Covered& covered, int width,
+        int height);
+    void LayOver(const Covered& covered, RenderTexture& target) const;
 
     std::unique_ptr<SceneShader> _shader;
     std::unique_ptr<GlFrameTarget> _target;
-    std::unique_ptr<GlMesh> _quad;
     std::unique_ptr<GlMesh> _shadow;
-    std::unique_ptr<GlTexture> _picture;
+    PictureCover _cover;
     std::map<const Platform::Model*, Uploaded> _meshes;
     std::vector<std::uint8_t> _pixels;
 };

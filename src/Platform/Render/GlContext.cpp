@@ -34,12 +34,12 @@ struct Context {
 Context MakeContext()
 {
     // Pinned so that a frame is the same pixels in every run and on every host: the gallium driver
-    // (another rasteriser draws other pixels), the rasteriser's thread count (its tiles come out the
-    // same at any count, but its speed must not depend on the host's core count; eight keep a
-    // camera frame within its budget), and no shader cache on disk (tests write nothing into the
-    // home folder).
+    // (another rasteriser draws other pixels) and no shader cache on disk (tests write nothing into
+    // the home folder). The rasteriser's thread count changes no pixel, only its speed: eight keep
+    // a camera frame within its budget whatever the host's core count, unless the environment
+    // chooses (0 draws on the calling thread, for a process held to one core).
     ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    ::setenv("LP_NUM_THREADS", "8", 1);
+    ::setenv("LP_NUM_THREADS", "8", 0);
     ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     const int attributes[] = { OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 0, OSMESA_STENCIL_BITS, 0, OSMESA_PROFILE,
         OSMESA_CORE_PROFILE, OSMESA_CONTEXT_MAJOR_VERSION, 3, OSMESA_CONTEXT_MINOR_VERSION, 3, 0 };

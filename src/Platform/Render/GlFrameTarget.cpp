@@ -2,6 +2,7 @@
 
 #include "Platform/Render/Gl.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -51,19 +52,21 @@ void GlFrameTarget::Begin(int width, int height, int samples)
     glViewport(0, 0, width, height);
 }
 
-void GlFrameTarget::Read(std::vector<std::uint8_t>& rgba)
+void GlFrameTarget::Read(std::vector<std::uint8_t>& rgba, int width, int height)
 {
-    rgba.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
+    width = std::clamp(width, 0, _width);
+    height = std::clamp(height, 0, _height);
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     if (_resolved != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawn);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved);
-        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawn);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

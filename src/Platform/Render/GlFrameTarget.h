@@ -19,7 +19,9 @@ public:
     void Begin(int width, int height, int samples);
     // Resolves the samples and reads the pixels: RGBA, width x height x 4 bytes, rows in the GL's
     // order (the first row is the bottom of the viewport, normalised y = -1).
-    void Read(std::vector<std::uint8_t>& rgba);
+    void Read(std::vector<std::uint8_t>& rgba) { Read(rgba, _width, _height); }
+    // The same for the lower left width x height of the target only (clamped to its size).
+    void Read(std::vector<std::uint8_t>& rgba, int width, int height);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

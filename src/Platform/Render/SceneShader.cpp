@@ -26,10 +26,10 @@ out vec4 vColour;
 out vec2 vUv;
 void main()
 {
-#if MODE == 2 || MODE == 4
-    // The picture and the sky are given in normalised device coordinates; the sky lies on the far
-    // plane, so that it is shaded only where nothing else was drawn, and carries its view direction.
-    gl_Position = vec4(aPosition.xy, MODE == 4 ? 1.0 : 0.0, 1.0);
+#if MODE == 3
+    // The sky is given in normalised device coordinates on the far plane, so that it is shaded only
+    // where nothing else was drawn, and carries its view direction.
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
     vec4 far = uInverseViewProjection * vec4(aPosition.xy, 1.0, 1.0);
     vWorld = far.xyz / far.w - uEye;
     vNormal = vec3(0.0, 1.0, 0.0);
@@ -67,11 +67,9 @@ void main()
     float level = dot(uEye - vWorld, vNormal) >= 0.0 ? texture(uTexture, vUv).r : 60.0 / 255.0;
     oColour = vec4(level, level, level, 1.0);
 #elif MODE == 2
-    oColour = vec4(texture(uTexture, vUv).rgb, 1.0);
-#elif MODE == 3
     float r = length(vUv * 2.0 - 1.0);
     oColour = vec4(0.0, 0.0, 0.0, uShadowStrength * (1.0 - smoothstep(0.15, 1.0, r)));
-#elif MODE == 4
+#elif MODE == 3
     vec3 d = normalize(vWorld);
     vec3 sky = mix(Horizon, Zenith, sqrt(clamp(d.y, 0.0, 1.0)));
     vec2 at = d.xz / (max(d.y, 0.0) + 0.08) * 0.18;

@@ -10,7 +10,7 @@
 namespace Platform {
 
 // The shading both views draw with, a program per mode: daylight on lit surfaces, plaque faces as
-// the camera sees them, the camera picture, a soft contact shadow and the sky.
+// the camera sees them, a soft contact shadow and the sky.
 class SceneShader {
 public:
     enum class Mode {
@@ -18,12 +18,10 @@ public:
         Lit = 0,
         // A grey face image drawn as it is (the plaque faces are the camera's view of them already).
         Face = 1,
-        // An RGB picture drawn as it is.
-        Picture = 2,
         // Black, fading out from the centre of the surface's texture coordinates.
-        Shadow = 3,
+        Shadow = 2,
         // The sky where nothing else was drawn, from the view direction of each pixel.
-        Sky = 4,
+        Sky = 3,
     };
 
     // The GL context must be current wherever the shader is used. Throws std::runtime_error, when a
@@ -52,10 +50,10 @@ private:
         int Texture { -1 };
     };
     // One program a mode, and the textured lit one after them.
-    static constexpr int TexturedLit = 5;
+    static constexpr int TexturedLit = 4;
     Program& Compiled(int index);
 
-    std::array<Program, 6> _programs;
+    std::array<Program, 5> _programs;
     Program* _current { nullptr };
     std::array<float, 16> _viewProjection {};
     std::array<float, 16> _inverseViewProjection {};

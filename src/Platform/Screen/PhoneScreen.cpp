@@ -37,6 +37,11 @@ PhoneScreen::PhoneScreen(int width, int height) : _width(width), _height(height)
     _ui = NewSurface(width, height, CAIRO_FORMAT_ARGB32);
     try {
         _frame = NewSurface(width, height, CAIRO_FORMAT_RGB24);
+        // Rows of whole words, with no padding between them.
+        if (cairo_image_surface_get_stride(_frame) != width * 4) {
+            cairo_surface_destroy(_frame);
+            throw std::runtime_error("The screen's frame has padded rows");
+        }
     } catch (...) {
         cairo_surface_destroy(_ui);
         throw;
@@ -165,6 +170,12 @@ std::vector<std::uint8_t> PhoneScreen::Rgba() const
         }
     }
     return rgba;
+}
+
+std::span<const std::uint32_t> PhoneScreen::Pixels() const
+{
+    const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(_frame));
+    return { data, static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) };
 }
 
 std::uint32_t PhoneScreen::PixelAt(int x, int y) const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -47,6 +48,10 @@ public:
 
     // The composed frame: rows top to bottom, R, G, B, A, opaque.
     std::vector<std::uint8_t> Rgba() const;
+    // The composed frame as the screen keeps it, for showing without a copy: Width() x Height()
+    // words, rows top to bottom, each 0xXXRRGGBB in the machine's byte order (the top byte is not
+    // set). Valid until the next composition.
+    std::span<const std::uint32_t> Pixels() const;
     // The composed frame's colour at a pixel, R, G, B as 0..255; black outside.
     std::uint32_t PixelAt(int x, int y) const;
 

@@ -95,10 +95,7 @@ PhoneWindow::PhoneWindow(std::string_view title, int screenWidth, int screenHeig
     if (!_renderer) {
         throw SdlError("The window has no renderer");
     }
-    _screen = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
-    if (!_screen) {
-        throw SdlError("The window cannot hold the screen");
-    }
+    ShowAt(Fit());
     MakeLegend();
     undo.Window = nullptr;
 }
@@ -196,16 +193,42 @@ int PhoneWindow::RefreshRate() const
     return 60;
 }
 
-void PhoneWindow::Present(std::span<const std::uint8_t> rgba)
+void PhoneWindow::ShowAt(const ScreenFit& fit)
 {
-    const std::size_t expected = static_cast<std::size_t>(_screenWidth) * static_cast<std::size_t>(_screenHeight) * 4;
-    if (rgba.size() != expected) {
+    const int width = std::max(fit.Width, 1);
+    const int height = std::max(fit.Height, 1);
+    if (_screen && width == _shownWidth && height == _shownHeight) {
+        return;
+    }
+    if (_screen) {
+        SDL_DestroyTexture(_screen);
+        _screen = nullptr;
+    }
+    _screen = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!_screen) {
+        throw SdlError("The window cannot hold the screen");
+    }
+    _shownWidth = width;
+    _shownHeight = height;
+}
+
+void PhoneWindow::Present(std::span<const std::uint32_t> xrgb)
+{
+    const std::size_t expected = static_cast<std::size_t>(_screenWidth) * static_cast<std::size_t>(_screenHeight);
+    if (xrgb.size() != expected) {
         throw std::invalid_argument("The frame is not the screen's size");
     }
-    SDL_UpdateTexture(_screen, nullptr, rgba.data(), _screenWidth * 4);
+    // Scaled here to the size it is shown at, so that only those pixels reach the window.
+    const ScreenFit fit = Fit();
+    ShowAt(fit);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(_screen, nullptr, &pixels, &pitch) == 0) {
+        _scaler.Scale(xrgb, _screenWidth, _screenHeight, static_cast<std::uint32_t*>(pixels), pitch, _shownWidth, _shownHeight);
+        SDL_UnlockTexture(_screen);
+    }
     SDL_SetRenderDrawColor(_renderer, 24, 24, 28, 255);
     SDL_RenderClear(_renderer);
-    const ScreenFit fit = Fit();
     const SDL_Rect target { fit.X, fit.Y, fit.Width, fit.Height };
     SDL_RenderCopy(_renderer, _screen, nullptr, &target);
     if (_legendVisible && _legend) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Window/FrameScaler.h"
 #include "Platform/Window/ScreenFit.h"
 
 #include <cstdint>
@@ -35,9 +36,11 @@ public:
     void SetLegendVisible(bool visible) { _legendVisible = visible; }
     bool LegendVisible() const { return _legendVisible; }
 
-    // Shows one frame of the screen: rows top to bottom, R, G, B, A, at the screen's size. Waits for
-    // the display when it synchronises.
-    void Present(std::span<const std::uint8_t> rgba);
+    // Shows one frame of the screen at the screen's size, rows top to bottom, each pixel a word
+    // 0xXXRRGGBB in the machine's byte order (the top byte is ignored), as the phone's screen keeps
+    // it. Waits for the display when it synchronises. Throws std::invalid_argument for a frame of
+    // another size.
+    void Present(std::span<const std::uint32_t> xrgb);
 
     // Where the screen lies in the window's coordinates (those of its mouse events), as it is now.
     ScreenFit Fit() const;
@@ -53,6 +56,8 @@ public:
 
 private:
     void MakeLegend();
+    // Keeps the screen's texture at the size the screen is shown at.
+    void ShowAt(const ScreenFit& fit);
     void Close();
 
     bool _videoStarted { false };
@@ -61,6 +66,9 @@ private:
     SDL_Window* _window { nullptr };
     SDL_Renderer* _renderer { nullptr };
     SDL_Texture* _screen { nullptr };
+    int _shownWidth { 0 };
+    int _shownHeight { 0 };
+    FrameScaler _scaler;
     SDL_Texture* _legend { nullptr };
     int _legendWidth { 0 };
     int _legendHeight { 0 };

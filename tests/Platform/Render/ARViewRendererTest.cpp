@@ -140,4 +140,54 @@ TEST_F(ARView, AWiderTargetCropsThePictureAndTheModelStaysOnTheSameSpotOfIt)
     EXPECT_NEAR(tallSpan / viewSpan, 1.0f, 0.1f);
 }
 
+TEST_F(ARView, OnlyWhatTheModelsReachOfTheViewIsDrawnAndAllOfIt)
+{
+    const auto mill = Platform::Model::Load(std::filesystem::path(KELVARRA_CONTENT_DIR) / "Models" / "OldMill.gltf");
+    const auto place = [&](std::vector<Mat4> transforms) {
+        Renderer->ModelProvider = [=] {
+            std::vector<ARViewRenderer::PlacedModel> placed;
+            for (const Mat4& transform : transforms) {
+                placed.push_back({ transform, mill });
+            }
+            return placed;
+        };
+        return Render(300, 400);
+    };
+    const auto changed = [](const Platform::RenderTexture& t) {
+        int count = 0;
+        for (int y = 0; y < t.Height(); ++y) {
+            for (int x = 0; x < t.Width(); ++x) {
+                count += PixelAt(t, x, y) != std::array<int, 4> { 150, 150, 150, 255 };
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(changed(*place({ Mat4::TRS({ 0, 0, -3 }, Quat::Identity(), Vec3::One()) })), 0) << "behind the eye";
+    EXPECT_EQ(changed(*place({ Mat4::TRS({ 30, 0, 1 }, Quat::Identity(), Vec3::One()) })), 0) << "far to the side";
+
+    // The mill alone, and with a second one far to its left that widens the part of the view
+    // drawn: the same mill, shadow and edges, so the part drawn alone held all of it.
+    const Mat4 centre = Mat4::TRS({ 0, 0, 1 }, Quat::Identity(), Vec3::One());
+    const auto alone = place({ centre });
+    const auto widened = place({ centre, Mat4::TRS({ -0.55f, 0, 1.4f }, Quat::Identity(), Vec3 { 0.4f, 0.4f, 0.4f }) });
+    int differing = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 110; x < 300; ++x) {
+            const auto a = PixelAt(*alone, x, y);
+            const auto b = PixelAt(*widened, x, y);
+            differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    // Stretched from behind the eye to far ahead, under it: what lies behind projects nowhere, and
+    // the part ahead reaches the bottom of the view.
+    const auto beam = place({ Mat4::TRS({ 0, 0, 0 }, Quat::Identity(), Vec3 { 1, 1, 40 }) });
+    int bottomCovered = 0;
+    for (int x = 0; x < 300; ++x) {
+        bottomCovered += PixelAt(*beam, x, 399) != std::array<int, 4> { 150, 150, 150, 255 };
+    }
+    EXPECT_GT(bottomCovered, 20);
+}
+
 } // namespace

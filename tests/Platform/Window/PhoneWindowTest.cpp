@@ -46,19 +46,16 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
 };
 
-// The top half red, the bottom half blue.
-std::vector<std::uint8_t> Halves()
+// The top half red, the bottom half blue, as the phone's screen keeps its frame.
+std::vector<std::uint32_t> Halves()
 {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Width) * Height * 4);
+    std::vector<std::uint32_t> xrgb(static_cast<std::size_t>(Width) * Height);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
-            p[0] = y < Height / 2 ? 255 : 0;
-            p[2] = y < Height / 2 ? 0 : 255;
-            p[3] = 255;
+            xrgb[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = y < Height / 2 ? 0xFF0000u : 0x0000FFu;
         }
     }
-    return rgba;
+    return xrgb;
 }
 
 struct Rgb {
@@ -116,7 +113,7 @@ TEST_F(PhoneWindowOffscreen, ShowsTheScreenScaledWithTheLegendOverItUntilHidden)
 TEST_F(PhoneWindowOffscreen, RefusesAFrameOfAnotherSize)
 {
     PhoneWindow window("Kelvarra - Test", Width, Height, 0.25);
-    const std::vector<std::uint8_t> small(16, 0);
+    const std::vector<std::uint32_t> small(16, 0);
     EXPECT_THROW(window.Present(small), std::invalid_argument);
 }
 
