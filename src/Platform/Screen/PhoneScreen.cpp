@@ -26,6 +26,29 @@ cairo_surface_t* NewSurface(int width, int height, cairo_format_t format)
     return surface;
 }
 
+void ToXrgb(const std::uint8_t* __restrict rgba, std::uint32_t* __restrict xrgb, std::size_t count)
+{
+    const auto word = [](const std::uint8_t* pixel) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, pixel, sizeof value);
+            return 0xFF000000u | ((value & 0xFFu) << 16) | (value & 0xFF00u) | ((value >> 16) & 0xFFu);
+        } else {
+            return 0xFF000000u | (std::uint32_t { pixel[0] } << 16) | (std::uint32_t { pixel[1] } << 8) | pixel[2];
+        }
+    };
+    // In runs of a fixed length, which the compiler turns into vector code.
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        for (std::size_t k = i; k < i + 16; ++k) {
+            xrgb[k] = word(rgba + k * 4);
+        }
+    }
+    for (; i < count; ++i) {
+        xrgb[i] = word(rgba + i * 4);
+    }
+}
+
 } // namespace
 
 PhoneScreen::PhoneScreen(int width, int height) : _width(width), _height(height)
@@ -103,22 +126,8 @@ void PhoneScreen::ComposeCamera(Camera* camera)
     }
     camera->Renderer->Render(*camera, *_cameraTarget);
     // The render target's R, G, B, A bytes into Cairo's native-endian xRGB words: the same word
-    // with red and blue swapped.
-    const std::uint8_t* in = _cameraTarget->Pixels().data();
-    for (int y = 0; y < _height; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        const std::uint8_t* row = in + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) * 4;
-        for (int x = 0; x < _width; ++x) {
-            const std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 4;
-            if constexpr (std::endian::native == std::endian::little) {
-                std::uint32_t rgba = 0;
-                std::memcpy(&rgba, pixel, sizeof rgba);
-                out[x] = 0xFF000000u | ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
-            } else {
-                out[x] = 0xFF000000u | (static_cast<std::uint32_t>(pixel[0]) << 16) | (static_cast<std::uint32_t>(pixel[1]) << 8) | pixel[2];
-            }
-        }
-    }
+    // with red and blue swapped. The frame's rows have no padding (see the constructor).
+    ToXrgb(_cameraTarget->Pixels().data(), reinterpret_cast<std::uint32_t*>(data), static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
     cairo_surface_mark_dirty(_frame);
 }
 
