@@ -79,6 +79,9 @@ MainScene::Objects MainScene::Build(const std::shared_ptr<Platform::SimulatedDev
     // A scan starts at the first sighting, often while the visitor still walks up and the motion
     // gate holds the captures back.
     scanner->MaxScanSeconds = 6.0f;
+    // The motion gate stays at a slow step: a faster one barely moves the median decision, and
+    // reads more blurred crops while the visitor still walks, which fall back more often.
+    scanner->MaxCameraSpeed = 0.25f;
     // The crop's mean confidence drops under blur through the inscription lines while the title
     // still reads; the scoring and the vote judge the text.
     scanner->MinMeanConfidence = 0.0f;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -59,6 +60,11 @@ void SimulatedDevice::Start()
     if (IsRunning()) {
         return;
     }
+    // The OCR library reads its thread limit once, as it is loaded on the scanner's first frame.
+    // One reading already runs on a worker of its own beside the frame; the library's own threads
+    // only crowd the frame and each other there, and made a reading slower, not faster. A limit
+    // already in the environment stands.
+    ::setenv("OMP_THREAD_LIMIT", "1", 0);
     _cameraManager->SetCamera(_arCamera);
     _cameraManager->SetSubsystem(true, true);
     _cameraManager->SetConfigurations(Optics.Configurations);

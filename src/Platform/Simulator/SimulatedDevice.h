@@ -71,7 +71,8 @@ public:
     const std::shared_ptr<MemoryARTrackedImageManager>& ImageManager() const { return _imageManager; }
 
     // Installs the camera, its configurations and intrinsics into the camera manager, the library into
-    // the image tracking and the screen's size, and runs from the next frame on; the path's time 0 is
+    // the image tracking and the screen's size, limits the OCR library to one thread in the process
+    // (unless the environment sets a limit), and runs from the next frame on; the path's time 0 is
     // that frame. Starting a running device does nothing.
     void Start();
     // No more frames; what was handed to the managers stays.
