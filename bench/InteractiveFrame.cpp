@@ -94,9 +94,9 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
     // Without it the frame's work, the rasteriser's included, stays on the one core, where helper
     // threads would only take turns with the main thread.
     int rasteriser = 0;
-    if (const char* spec = std::getenv("RASTERISER_CORES")) {
+    if (const char* range = std::getenv("RASTERISER_CORES")) {
         int first = 0, last = 0;
-        if (std::sscanf(spec, "%d-%d", &first, &last) == 2 && first >= 2 && last >= first && static_cast<unsigned>(last) < cores) {
+        if (std::sscanf(range, "%d-%d", &first, &last) == 2 && first >= 2 && last >= first && static_cast<unsigned>(last) < cores) {
             cpu_set_t set;
             CPU_ZERO(&set);
             for (int core = first; core <= last; ++core) {
