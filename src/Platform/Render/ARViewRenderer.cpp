@@ -11,6 +11,7 @@
 #include "Platform/Render/SceneShader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Platform {
@@ -104,12 +105,15 @@ std::optional<ARViewRenderer::Covered> ARViewRenderer::CoveredBy(const std::vect
         const Vec3 lo = p.Model->Minimum();
         const Vec3 hi = p.Model->Maximum();
         const Footprint shadow = ShadowOf(*p.Model);
-        std::vector<Vec3> corners;
+        // The box's eight corners, then the shadow square's four.
+        std::array<Vec3, 12> corners;
         for (int i = 0; i < 8; ++i) {
-            corners.push_back({ (i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z });
+            corners[static_cast<std::size_t>(i)] = { (i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z };
         }
-        for (const Vec3 corner : { Vec3 { -1, 0, -1 }, Vec3 { 1, 0, -1 }, Vec3 { 1, 0, 1 }, Vec3 { -1, 0, 1 } }) {
-            corners.push_back(shadow.Centre + Vec3 { corner.x * shadow.Reach, 0.0f, corner.z * shadow.Reach });
+        for (int i = 0; i < 4; ++i) {
+            const float x = (i == 1 || i == 2) ? 1.0f : -1.0f;
+            const float z = i >= 2 ? 1.0f : -1.0f;
+            corners[static_cast<std::size_t>(8 + i)] = shadow.Centre + Vec3 { x * shadow.Reach, 0.0f, z * shadow.Reach };
         }
         const Mat4 toClip = viewProjection * p.LocalToWorld;
         for (const Vec3 corner : corners) {

@@ -1,5 +1,7 @@
 #include "Platform/Render/SceneryImages.h"
 
+#include "Platform/Core/SplitMix.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,16 +9,6 @@
 namespace Platform {
 
 namespace {
-
-std::uint64_t SplitMix(std::uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-float Uniform(std::uint64_t bits) { return static_cast<float>(bits >> 40) / static_cast<float>(1u << 24); }
 
 // Value noise of a few octaves in -1..1, wrapping at the image's edges.
 std::vector<float> Noise(std::uint64_t seed, int width, int height, int firstCells, int lastCells)
@@ -27,7 +19,7 @@ std::vector<float> Noise(std::uint64_t seed, int width, int height, int firstCel
         const int cellsY = std::max(1, cells * height / width);
         std::vector<float> lattice(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cellsY));
         for (std::size_t i = 0; i < lattice.size(); ++i) {
-            lattice[i] = Uniform(SplitMix(seed * 0x100000001B3ull + static_cast<std::uint64_t>(cells) * 7919u + i)) * 2.0f - 1.0f;
+            lattice[i] = SplitMix::Uniform(SplitMix::Mix(seed * 0x100000001B3ull + static_cast<std::uint64_t>(cells) * 7919u + i)) * 2.0f - 1.0f;
         }
         const auto at = [&](int cx, int cy) { return lattice[static_cast<std::size_t>((cy % cellsY) * cells + (cx % cells))]; };
         for (int y = 0; y < height; ++y) {
@@ -89,9 +81,9 @@ std::vector<std::uint8_t> SceneryImages::Paving(std::uint64_t seed, int size)
         for (int x = 0; x < size; ++x) {
             const Block block = BlockAt(x, y, size, slabWidth, slabHeight, slabWidth / 2);
             const std::size_t at = static_cast<std::size_t>(y * size + x);
-            const std::uint64_t bits = SplitMix(seed + block.Index * 0x51ull);
-            const float tint = 0.92f + 0.14f * Uniform(bits);
-            const float warm = 0.03f * (Uniform(bits >> 7) - 0.5f);
+            const std::uint64_t bits = SplitMix::Mix(seed + block.Index * 0x51ull);
+            const float tint = 0.92f + 0.14f * SplitMix::Uniform(bits);
+            const float warm = 0.03f * (SplitMix::Uniform(bits >> 7) - 0.5f);
             const float g = grain[at];
             std::array<float, 3> rgb { (0.60f + warm) * tint + 0.09f * g, 0.58f * tint + 0.09f * g, (0.54f - warm) * tint + 0.09f * g };
             // Mortar joints, slightly darker and sandier, with a soft shoulder.
@@ -117,9 +109,9 @@ std::vector<std::uint8_t> SceneryImages::Stone(std::uint64_t seed, int width)
         for (int x = 0; x < width; ++x) {
             const Block block = BlockAt(x, y, width, blockWidth, course, blockWidth / 2);
             const std::size_t at = static_cast<std::size_t>(y * width + x);
-            const std::uint64_t bits = SplitMix(seed * 31u + block.Index * 0x9Dull);
-            const float tint = 0.88f + 0.18f * Uniform(bits);
-            const float ochre = 0.06f * Uniform(bits >> 9);
+            const std::uint64_t bits = SplitMix::Mix(seed * 31u + block.Index * 0x9Dull);
+            const float tint = 0.88f + 0.18f * SplitMix::Uniform(bits);
+            const float ochre = 0.06f * SplitMix::Uniform(bits >> 9);
             const float g = grain[at];
             std::array<float, 3> rgb { (0.80f + ochre) * tint + 0.10f * g, (0.67f + ochre * 0.5f) * tint + 0.09f * g, 0.50f * tint + 0.08f * g };
             const float joint = std::clamp(1.0f - block.Edge / 3.0f, 0.0f, 1.0f);

@@ -1,5 +1,6 @@
 #include "Platform/Simulator/LumaRenderer.h"
 
+#include "Platform/Core/SplitMix.h"
 #include "Platform/Render/SiteRenderer.h"
 #include "Platform/Simulator/SimulatedCamera.h"
 
@@ -10,15 +11,18 @@ namespace Platform {
 
 namespace {
 
-std::uint64_t SplitMix(std::uint64_t x)
+// The frame as one plane of grey, cleared, its rows rowStride bytes apart.
+CameraImageBuffer::Plane& OnePlane(CameraImageBuffer& out, int width, int height, int rowStride)
 {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
+    out.Width = width;
+    out.Height = height;
+    out.Planes.resize(1);
+    CameraImageBuffer::Plane& plane = out.Planes[0];
+    plane.RowStride = rowStride;
+    plane.PixelStride = 1;
+    plane.Data.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height), 0);
+    return plane;
 }
-
-float Uniform(std::uint64_t bits) { return static_cast<float>(bits >> 40) / static_cast<float>(1u << 24); }
 
 } // namespace
 
@@ -47,13 +51,7 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
         && !(effects.BlurSigma > 0.0f) && !(effects.NoiseSigma > 0.0f);
     if (untouched) {
         // A clean camera: the luma rounded, in one pass.
-        out.Width = width;
-        out.Height = height;
-        out.Planes.resize(1);
-        CameraImageBuffer::Plane& plane = out.Planes[0];
-        plane.RowStride = rowStride;
-        plane.PixelStride = 1;
-        plane.Data.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height), 0);
+        CameraImageBuffer::Plane& plane = OnePlane(out, width, height, rowStride);
         for (int y = 0; y < height; ++y) {
             std::uint8_t* target = plane.Data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowStride);
             const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
@@ -68,7 +66,7 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     _radiance.resize(count);
     float gain = effects.Gain;
     if (effects.Flicker != 0.0f) {
-        gain *= 1.0f + effects.Flicker * (2.0f * Uniform(SplitMix(frameSeed ^ 0xF11C4E5ull)) - 1.0f);
+        gain *= 1.0f + effects.Flicker * (2.0f * SplitMix::Uniform(SplitMix::Mix(frameSeed ^ 0xF11C4E5ull)) - 1.0f);
     }
     const float cx = intr.PrincipalPoint.x;
     const float cy = intr.PrincipalPoint.y;
@@ -90,24 +88,18 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
         Blur(width, height, effects.BlurSigma);
     }
 
-    out.Width = width;
-    out.Height = height;
-    out.Planes.resize(1);
-    CameraImageBuffer::Plane& plane = out.Planes[0];
-    plane.RowStride = rowStride;
-    plane.PixelStride = 1;
-    plane.Data.assign(static_cast<std::size_t>(rowStride) * static_cast<std::size_t>(height), 0);
+    CameraImageBuffer::Plane& plane = OnePlane(out, width, height, rowStride);
     const bool noisy = effects.NoiseSigma > 0.0f;
     // Irwin-Hall of four uniforms: mean 2, standard deviation sqrt(1/3).
     const float noiseScale = effects.NoiseSigma / 0.57735027f;
-    const std::uint64_t noiseKey = SplitMix(frameSeed);
+    const std::uint64_t noiseKey = SplitMix::Mix(frameSeed);
     for (int y = 0; y < height; ++y) {
         const float* row = _radiance.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         std::uint8_t* target = plane.Data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowStride);
         for (int x = 0; x < width; ++x) {
             float level = row[x];
             if (noisy) {
-                const std::uint64_t bits = SplitMix(noiseKey + static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(x));
+                const std::uint64_t bits = SplitMix::Mix(noiseKey + static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(width) + static_cast<std::uint64_t>(x));
                 const float sum = static_cast<float>((bits & 0xFFFF) + ((bits >> 16) & 0xFFFF) + ((bits >> 32) & 0xFFFF) + (bits >> 48)) / 65535.0f;
                 level += (sum - 2.0f) * noiseScale;
             }

@@ -1,6 +1,7 @@
 #include "Platform/Simulator/SimulatedImageTracking.h"
 
 #include "Platform/AR/MemoryARTrackedImageManager.h"
+#include "Platform/Core/SplitMix.h"
 #include "Platform/Simulator/SimulatedCamera.h"
 #include "Platform/Simulator/Site.h"
 
@@ -17,14 +18,6 @@ constexpr float NearestCorner = 0.05f;
 constexpr float DetectionFrameWidth = 640.0f;
 // Angles worked out in floats come a hair off the whole degrees a path was made with.
 constexpr float AngleSlackDeg = 0.01f;
-
-std::uint64_t SplitMix(std::uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
 
 // About normal, mean 0 and standard deviation 1: the sum of four uniforms, recentred.
 float Normal(std::uint64_t bits)
@@ -105,7 +98,7 @@ Pose SimulatedImageTracking::Noisy(const Pose& pose, const Pose& cameraPose, std
         return pose;
     }
     const float distance = Vec3::Distance(pose.Position, cameraPose.Position);
-    const auto draw = [&](std::uint64_t n) { return Normal(SplitMix(key * 8u + n)); };
+    const auto draw = [&](std::uint64_t n) { return Normal(SplitMix::Mix(key * 8u + n)); };
     const Vec3 shift = Vec3 { draw(0), draw(1), draw(2) } * (PositionNoise * distance);
     Vec3 axis { draw(3), draw(4), draw(5) };
     axis = axis.LengthSquared() > 1e-8f ? axis.Normalized() : Vec3::Up();
@@ -172,7 +165,7 @@ void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& cam
         if (tracking) {
             // A platform given the reference's physical size reports that size.
             image.Size = image.Reference.SizeSpecified ? image.Reference.Size : plaque.Size;
-            image.Pose = Noisy(PoseAs(plaque, image.Reference, cameraPose), cameraPose, SplitMix(Seed ^ (_updates << 16) ^ index));
+            image.Pose = Noisy(PoseAs(plaque, image.Reference, cameraPose), cameraPose, SplitMix::Mix(Seed ^ (_updates << 16) ^ index));
         }
         image.TrackingState = tracking ? TrackingState::Tracking : TrackingState::Limited;
         if (!isNew) {
