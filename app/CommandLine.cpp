@@ -12,6 +12,30 @@ namespace {
 
 constexpr std::string_view Stories[] = { "Old Mill", "Old School House", "Harbour Light" };
 
+struct ValueOption {
+    std::string_view Name;
+    std::string_view Value;
+};
+constexpr ValueOption ValueOptions[] = {
+    { "--story", "NAME" },
+    { "--data-dir", "FOLDER" },
+    { "--gallery-dir", "FOLDER" },
+    { "--seed", "N" },
+    { "--screens", "FOLDER" },
+    { "--scale", "F" },
+};
+
+// An option that takes a value, given without one.
+const ValueOption* WithoutValue(std::string_view argument)
+{
+    for (const ValueOption& option : ValueOptions) {
+        if (argument == option.Name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 bool IsStory(std::string_view name)
 {
     for (const std::string_view story : Stories) {
@@ -53,21 +77,24 @@ std::string CommandLine::Usage()
            "screenshot into the gallery, then home with the story's sheet, about and its pages.\n"
            "\n"
            "Options:\n"
-           "  --story=NAME        the story whose plaque is scanned: \"Old Mill\" (default),\n"
-           "                      \"Old School House\" or \"Harbour Light\"\n"
-           "  --data-dir=FOLDER   the app's data folder (preferences, OCR language data)\n"
-           "  --gallery-dir=FOLDER  the gallery folder the screenshot is saved into\n"
-           "                      (default: Gallery in the data folder)\n"
-           "  --seed=N            the random seed of the simulated camera (default 7)\n"
-           "  --print-urls        print the links the visit opens instead of opening them\n"
-           "  --screens=FOLDER    write the phone's screen at each step of the visit as PNG\n"
-           "                      (01_loading.png ...) and a storyboard.png of them all\n"
-           "  --window            use the phone by hand in a window instead: the mouse is the finger\n"
-           "                      (click: tap, drag: drag, wheel or right drag: pinch), W/A/S/D walk,\n"
-           "                      Q/E up and down, arrows or Shift + mouse look, R back to the start;\n"
-           "                      closing the window leaves the app\n"
-           "  --scale=F           with --window: window pixels per screen pixel (default: fit the desktop)\n"
-           "  --help              show this text\n";
+           "  --story=NAME          the story whose plaque is scanned: \"Old Mill\" (default),\n"
+           "                        \"Old School House\" or \"Harbour Light\"\n"
+           "  --data-dir=FOLDER     the app's data folder: preferences, OCR language data (default\n"
+           "                        $XDG_DATA_HOME/kelvarra, else ~/.local/share/kelvarra)\n"
+           "  --gallery-dir=FOLDER  the gallery folder the screenshot is saved into (default:\n"
+           "                        Gallery in the data folder)\n"
+           "  --seed=N              the random seed of the simulated camera (default 7)\n"
+           "  --print-urls          print the links the visit opens instead of opening them in the\n"
+           "                        browser\n"
+           "  --screens=FOLDER      write the phone's screen at each step of the visit as PNG\n"
+           "                        (01_loading.png ...) and a storyboard.png of them all\n"
+           "  --window              use the phone by hand in a window instead: the mouse is the finger\n"
+           "                        (click: tap, drag: drag, wheel or right drag: pinch), W/A/S/D walk,\n"
+           "                        Q/E up and down, arrows or Shift + mouse look, R back to the start;\n"
+           "                        closing the window leaves the app\n"
+           "  --scale=F             with --window: window pixels per screen pixel (default: fit the\n"
+           "                        desktop)\n"
+           "  --help                show this text\n";
 }
 
 CommandLine::Result CommandLine::Parse(std::span<const std::string_view> arguments)
@@ -87,6 +114,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> argumen
             }
             return argument.substr(option.size() + 1);
         };
+        if (const ValueOption* option = WithoutValue(argument)) {
+            return fail(fmt::format("{0} needs a value: {0}={1}", option->Name, option->Value));
+        }
         if (argument == "--help" || argument == "-h") {
             result.What = Action::Help;
         } else if (argument == "--print-urls") {

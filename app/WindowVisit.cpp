@@ -137,9 +137,10 @@ int WindowVisit::Run()
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 _input.SetFit(_window->Fit());
             }
+            _window->Handle(event);
             _input.Handle(event, start);
         }
-        if (_input.QuitRequested()) {
+        if (_input.QuitRequested() || _window->Lost()) {
             break;
         }
         Frame(std::min(start - last, LongestStep));

@@ -1,5 +1,6 @@
 #include "Platform/Core/Format.h"
 #include "app/CommandLine.h"
+#include "app/FolderCheck.h"
 #include "app/Visit.h"
 #include "app/WindowVisit.h"
 
@@ -39,6 +40,10 @@ int main(int argc, char** argv)
         return 2;
     case Kelvarra::CommandLine::Action::Run:
         break;
+    }
+    if (const auto problem = Kelvarra::FolderCheck::Problem(options.Options)) {
+        fmt::print(stderr, "kelvarra: {}\n", *problem);
+        return 2;
     }
     if (options.Options.Window) {
         try {

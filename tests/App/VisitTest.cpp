@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -193,7 +194,13 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesWhatItDoesNotKnow)
         { { "--help" }, CommandLine::Action::Help, "" },
         { { "--story=Harbour Light", "--seed=42", "--print-urls", "--data-dir=/tmp/d", "--gallery-dir=/tmp/g" }, CommandLine::Action::Run, "" },
         { { "--story=Atlantis" }, CommandLine::Action::Fail, "Unknown story 'Atlantis'" },
-        { { "--story" }, CommandLine::Action::Fail, "Unknown option '--story'" },
+        { { "--story" }, CommandLine::Action::Fail, "--story needs a value: --story=NAME" },
+        { { "--data-dir" }, CommandLine::Action::Fail, "--data-dir needs a value: --data-dir=FOLDER" },
+        { { "--gallery-dir" }, CommandLine::Action::Fail, "--gallery-dir needs a value: --gallery-dir=FOLDER" },
+        { { "--seed", "7" }, CommandLine::Action::Fail, "--seed needs a value: --seed=N" },
+        { { "--screens" }, CommandLine::Action::Fail, "--screens needs a value: --screens=FOLDER" },
+        { { "--window", "--scale" }, CommandLine::Action::Fail, "--scale needs a value: --scale=F" },
+        { { "--print-urls=yes" }, CommandLine::Action::Fail, "Unknown option '--print-urls=yes'" },
         { { "--seed=-1" }, CommandLine::Action::Fail, "--seed needs a whole number" },
         { { "--seed=12x" }, CommandLine::Action::Fail, "--seed needs a whole number" },
         { { "--seed=99999999999999999999" }, CommandLine::Action::Fail, "--seed needs a whole number" },
@@ -218,6 +225,15 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesWhatItDoesNotKnow)
     for (const char* option : { "--story=", "--data-dir=", "--gallery-dir=", "--seed=", "--print-urls", "--help" }) {
         EXPECT_THAT(usage, testing::HasSubstr(option));
     }
+}
+
+// The README shows what `kelvarra --help` prints, word for word.
+TEST(CommandLine, TheReadmeShowsTheHelpAsTheProgramPrintsIt)
+{
+    std::ifstream file(std::filesystem::path(KELVARRA_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(file) << "README.md not found";
+    const std::string readme { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    EXPECT_THAT(readme, testing::HasSubstr("```\n" + CommandLine::Usage() + "```\n"));
 }
 
 } // namespace

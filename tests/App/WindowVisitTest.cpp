@@ -10,6 +10,7 @@
 #include "Platform/Simulator/SimulatedDevice.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/UIDocument.h"
+#include "OtherDisplayClient.h"
 #include "Support/LogCapture.h"
 #include "TakeSnap.h"
 #include "UserInterface/Kelvarra/KelvarraUserInterface.h"
@@ -316,6 +317,50 @@ TEST_F(WindowVisitTest, ByHandFromTheSplashPageToASavedScreenshot)
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->Width, 1080);
     EXPECT_EQ(image->Height, 2340);
+}
+
+// Another client (a window manager's close, `xdotool windowclose`) destroys the window after a
+// flood of clicks, wheel turns and a resize to a single pixel: the app ends as on a close.
+TEST_F(WindowVisitTest, AWindowDestroyedFromOutsideEndsAsAClose)
+{
+    Testing::LogCapture log;
+    Kelvarra::VisitOptions options;
+    options.DataFolder = _folder.Path() / "data";
+    options.GalleryFolder = _folder.Path() / "gallery";
+    options.Window = true;
+    options.WindowScale = 0.3;
+    Kelvarra::WindowVisit visit(options);
+
+    int frames = 0;
+    bool destroyed = false;
+    visit.AfterFrame = [&](Kelvarra::WindowVisit& window) {
+        ++frames;
+        if (frames == 10) {
+            for (int i = 0; i < 50; ++i) {
+                ClickOnScreen(window, { 540.0f, static_cast<float>(200 + 40 * i) });
+                SDL_Event wheel {};
+                wheel.type = SDL_MOUSEWHEEL;
+                wheel.wheel.windowID = window.Window().Id();
+                wheel.wheel.y = i % 2 == 0 ? 3 : -3;
+                SDL_PushEvent(&wheel);
+            }
+            SDL_SetWindowSize(SDL_GetWindowFromID(window.Window().Id()), 1, 1);
+        } else if (frames == 20) {
+            destroyed = Testing::DestroyFromAnotherClient(window.Window().Id());
+            if (!destroyed) {
+                ADD_FAILURE() << "The window is not on an X11 display";
+                Close();
+            }
+        } else if (frames > 2000) {
+            ADD_FAILURE() << "The window was destroyed but the app went on";
+            Close();
+        }
+    };
+
+    EXPECT_EQ(visit.Run(), 0);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(visit.Window().Lost());
+    EXPECT_TRUE(log.Contains("[Window] Closed after"));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "Platform/Window/PhoneWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -31,14 +34,45 @@ constexpr std::uint8_t LegendAlpha = 220;
 // Of the desktop's usable area, when the window fits it.
 constexpr double DesktopShare = 0.9;
 
-bool HasDisplay()
+bool IsSet(const char* name)
 {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    // An explicit driver (the offscreen one, say) needs no display server.
-    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// An explicit driver (the offscreen one, say) needs no display server.
+bool HasDisplay() { return IsSet("SDL_VIDEODRIVER") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+
+// Without a driver chosen by the caller, SDL falls back to its off-screen one when the display
+// cannot be opened: a window nobody sees.
+bool OnADisplay()
+{
+    if (IsSet("SDL_VIDEODRIVER")) {
+        return true;
+    }
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver == "x11" || driver == "wayland";
+}
+
+std::string DisplayName()
+{
+    const char* name = std::getenv(IsSet("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
+    return name ? name : "";
+}
+
+// Xlib reports errors to one handler for the process; the default one ends it. Those about the
+// window that was watched (its drawable gone under a present) only mark it lost.
+std::atomic<unsigned long> WatchedWindow { 0 };
+std::atomic<bool> WatchedWindowLost { false };
+XErrorHandler PreviousHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (error->resourceid != 0 && error->resourceid == WatchedWindow.load()) {
+        WatchedWindowLost = true;
+        return 0;
+    }
+    return PreviousHandler ? PreviousHandler(display, error) : 0;
 }
 
 std::runtime_error SdlError(std::string_view what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
@@ -54,10 +88,25 @@ PhoneWindow::PhoneWindow(std::string_view title, int screenWidth, int screenHeig
     if (!HasDisplay()) {
         throw NoDisplay("No display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Only the driver of the display named, so that one that cannot be opened fails here, alone.
+    const bool chosen = IsSet("SDL_VIDEODRIVER");
+    if (!chosen && IsSet("DISPLAY") != IsSet("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
+    }
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        if (!chosen) {
+            throw NoDisplay("The display '" + DisplayName() + "' cannot be opened: " + SDL_GetError());
+        }
         throw NoDisplay(std::string("No display to open the window on: ") + SDL_GetError());
     }
     _videoStarted = true;
+    if (!OnADisplay()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoStarted = false;
+        throw NoDisplay("The display '" + DisplayName() + "' cannot be opened: no display server answers there");
+    }
     // From here the destructor's clean-up runs if the constructor throws.
     struct Undo {
         PhoneWindow* Window;
@@ -95,9 +144,39 @@ PhoneWindow::PhoneWindow(std::string_view title, int screenWidth, int screenHeig
     if (!_renderer) {
         throw SdlError("The window has no renderer");
     }
+    WatchDisplay();
     ShowAt(Fit());
     MakeLegend();
     undo.Window = nullptr;
+}
+
+void PhoneWindow::WatchDisplay()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(_window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    _xDisplay = info.info.x11.display;
+    _xWindow = info.info.x11.window;
+    WatchedWindow = _xWindow;
+    WatchedWindowLost = false;
+    PreviousHandler = XSetErrorHandler(OnXError);
+    // The window's DestroyNotify comes through as a system event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void PhoneWindow::Handle(const SDL_Event& event)
+{
+    if (event.type == SDL_SYSWMEVENT && _xWindow != 0 && event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == _xWindow) {
+            _lost = true;
+        }
+    }
+    if (WatchedWindowLost) {
+        _lost = true;
+    }
 }
 
 PhoneWindow::~PhoneWindow() { Close(); }
@@ -119,6 +198,15 @@ void PhoneWindow::Close()
     if (_window) {
         SDL_DestroyWindow(_window);
         _window = nullptr;
+    }
+    if (_xDisplay) {
+        // What the destruction of a window already gone raises arrives before the handler goes.
+        XSync(static_cast<Display*>(_xDisplay), False);
+        XSetErrorHandler(PreviousHandler);
+        PreviousHandler = nullptr;
+        WatchedWindow = 0;
+        _xDisplay = nullptr;
+        _xWindow = 0;
     }
     if (_videoStarted) {
         // Only what this window started: others may use SDL too.
@@ -218,6 +306,10 @@ void PhoneWindow::Present(std::span<const std::uint32_t> xrgb)
     if (xrgb.size() != expected) {
         throw std::invalid_argument("The frame is not the screen's size");
     }
+    _lost = _lost || WatchedWindowLost;
+    if (_lost) {
+        return;
+    }
     // Scaled here to the size it is shown at, so that only those pixels reach the window.
     const ScreenFit fit = Fit();
     ShowAt(fit);
@@ -246,6 +338,7 @@ void PhoneWindow::Present(std::span<const std::uint32_t> xrgb)
         }
     }
     SDL_RenderPresent(_renderer);
+    _lost = _lost || WatchedWindowLost;
 }
 
 } // namespace Platform

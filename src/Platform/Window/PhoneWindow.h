@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
+union SDL_Event;
 
 namespace Platform {
 
@@ -45,6 +46,11 @@ public:
     // Where the screen lies in the window's coordinates (those of its mouse events), as it is now.
     ScreenFit Fit() const;
     std::uint32_t Id() const;
+    // The window was destroyed from outside (its display's window manager, another client): it
+    // shows nothing more, and the one who holds it ends as if it were closed.
+    bool Lost() const { return _lost; }
+    // Notes the window's destruction when the event says so; the caller passes every event.
+    void Handle(const SDL_Event& event);
     // The display's refresh rate in hertz; 60 when it does not say.
     int RefreshRate() const;
 
@@ -59,7 +65,12 @@ private:
     // Keeps the screen's texture at the size the screen is shown at.
     void ShowAt(const ScreenFit& fit);
     void Close();
+    void WatchDisplay();
 
+    // The display connection and window of the X11 video driver; none under others.
+    void* _xDisplay { nullptr };
+    unsigned long _xWindow { 0 };
+    bool _lost { false };
     bool _videoStarted { false };
     int _screenWidth { 0 };
     int _screenHeight { 0 };
