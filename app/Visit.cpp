@@ -65,8 +65,10 @@ constexpr float EyeHeight = Trail::EyeHeight;
 constexpr float WallZ = Trail::WallZ;
 // How far from its plaque the visitor stands to read it.
 constexpr float ReadingDistance = 0.8f;
-// How steeply the visitor looks down at the floor to place the object, degrees.
-constexpr float FloorPitch = 50.0f;
+// How the visitor holds the phone to place and photograph the object: standing, a little below
+// the eyes, looking down at the floor ahead at this angle, degrees.
+constexpr float PlacingHeight = 1.4f;
+constexpr float FloorPitch = 40.0f;
 
 constexpr std::string_view SavedToast = "Successfully saved screenshot";
 constexpr std::string_view FailedToast = "Failed to save screenshot";
@@ -83,7 +85,9 @@ Platform::Pose FloorPose(const Platform::SitePlaque& plaque)
 {
     constexpr float radians = FloorPitch * 3.14159265f / 180.0f;
     const Platform::Vec3 forward { 0.0f, -std::sin(radians), -std::cos(radians) };
-    return { ArrivalPose(plaque).Position, Platform::Quat::LookRotation(forward, Platform::Vec3::Up()) };
+    Platform::Vec3 position = ArrivalPose(plaque).Position;
+    position.y = PlacingHeight;
+    return { position, Platform::Quat::LookRotation(forward, Platform::Vec3::Up()) };
 }
 
 float YawDegrees(const Platform::Quat& rotation)
@@ -338,7 +342,7 @@ std::vector<Visit::Step> Visit::Steps()
                 const double start = PhoneTime() + 0.2;
                 const Platform::Vec2 centre { ScreenWidth / 2.0f, ScreenHeight / 2.0f };
                 _device->Touches.Pinch(start, 0.6, centre, 300.0f, 360.0f);
-                _device->Touches.Drag(start + 0.9, 0.6, { centre.x - 60.0f, centre.y }, { centre.x + 60.0f, centre.y });
+                _device->Touches.Drag(start + 0.9, 0.6, { centre.x + 28.0f, centre.y }, { centre.x - 28.0f, centre.y });
                 _gesturesEnd = start + 1.6;
                 return true;
             } },
@@ -385,6 +389,13 @@ std::vector<Visit::Step> Visit::Steps()
                     _summary.Error = "The screenshot was not saved into the gallery";
                 }
                 return true;
+            } },
+        { "The toast closes",
+            [this] {
+                // Waited for, so that the pages after it are not covered by it.
+                const auto modal = Find("modal");
+                const auto text = modal ? modal->Q<Platform::UI::Label>("Text") : nullptr;
+                return !text || (text->Text() != SavedToast && text->Text() != FailedToast);
             } },
         { "Home", [this] { return Click("HomeButton"); } },
         { "The story's card opens its sheet",

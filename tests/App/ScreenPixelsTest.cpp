@@ -167,6 +167,37 @@ protected:
         return { static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1) };
     }
 
+    // The centres of the tabs' icons as drawn across the bar: runs of columns in the icons' band
+    // (below the bar's top, above the labels) that show neither the bar nor the highlight.
+    std::vector<float> IconCentres(const Rect& bar, const Rgb& barColour, const Rgb& highlight) const
+    {
+        std::vector<float> centres;
+        int runStart = -1;
+        int last = -100;
+        const auto close = [&] {
+            if (runStart >= 0) {
+                centres.push_back(static_cast<float>(runStart + last) / 2.0f);
+            }
+        };
+        for (int x = static_cast<int>(bar.X); x < static_cast<int>(bar.X + bar.Width); ++x) {
+            bool ink = false;
+            for (float y = bar.Y + 56; y < bar.Y + 112 && !ink; y += 2) {
+                const Rgb at = At(static_cast<float>(x), y);
+                ink = !at.Near(barColour, 40) && !at.Near(highlight, 40);
+            }
+            if (!ink) {
+                continue;
+            }
+            if (x - last > 24) {
+                close();
+                runStart = x;
+            }
+            last = x;
+        }
+        close();
+        return centres;
+    }
+
     Testing::LogCapture Log;
     Testing::TemporaryFolder Folder;
     std::shared_ptr<Platform::MemoryPreferences> Preferences { std::make_shared<Platform::MemoryPreferences>() };
@@ -247,6 +278,35 @@ TEST_F(AppScreen, TheNavigationHighlightStandsUnderTheSelectedButton)
                 EXPECT_TRUE(At(bound.X + 6, low).Near(bar)) << other << " " << At(bound.X + 6, low);
             }
         }
+    }
+}
+
+TEST_F(AppScreen, TheTabsSpreadEvenlyAcrossTheBarThreeOrFour)
+{
+    const Rgb highlight = BackgroundOf("SelectedIconBG");
+    const Rgb barColour = BackgroundOf("NavigationBar");
+    Tap("BG");
+    Tap("HomeButton");
+    Frames(0.5);
+    const auto evenly = [&](std::size_t count) {
+        Compose();
+        const Rect bar = Find("NavigationBar")->WorldBound();
+        const std::vector<float> centres = IconCentres(bar, barColour, highlight);
+        ASSERT_EQ(centres.size(), count);
+        const float step = (centres.back() - centres.front()) / static_cast<float>(count - 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_NEAR(centres[i], centres.front() + step * static_cast<float>(i), 3.0f) << i;
+        }
+        EXPECT_NEAR(centres.front() - bar.X, bar.X + bar.Width - centres.back(), 3.0f) << "as far from either edge";
+    };
+    {
+        SCOPED_TRACE("three tabs");
+        evenly(3);
+    }
+    ToStoryPage();
+    {
+        SCOPED_TRACE("four tabs on the story page");
+        evenly(4);
     }
 }
 

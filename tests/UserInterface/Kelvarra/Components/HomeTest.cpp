@@ -153,10 +153,13 @@ TEST_F(HomeTest, ACardWithoutAStoryAndTheScanButton)
 
 struct DragCase {
     const char* Name;
-    std::vector<float> FractionsOfHeight;
+    // Each sample's distance from the start, as a share of the card's height or, with Pixels, in
+    // pixels (a flick is judged by its speed, whatever the card's height).
+    std::vector<float> Distances;
     // Seconds between samples; 0 puts them all in one frame.
     double Interval;
     bool Closes;
+    bool Pixels { false };
 };
 
 void PrintTo(const DragCase& drag, std::ostream* os) { *os << drag.Name; }
@@ -172,8 +175,8 @@ TEST_P(HomeDragTest, AReleasedDragClosesWhenLongOrFastEnough)
     ASSERT_GT(height, 500.0f);
 
     std::vector<Sample> samples;
-    for (const float fraction : drag.FractionsOfHeight) {
-        samples.push_back({ drag.Interval, fraction * height });
+    for (const float distance : drag.Distances) {
+        samples.push_back({ drag.Interval, drag.Pixels ? distance : distance * height });
     }
     Drag(samples, cancel ? Release::Cancel : Release::Up);
     EXPECT_EQ(IsClosed(), drag.Closes);
@@ -186,8 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Drags, HomeDragTest,
     testing::Combine(testing::Values(DragCase { "Slow40Percent", { 0.1f, 0.2f, 0.3f, 0.4f }, 0.5, false },
                          DragCase { "Slow50Percent", { 0.1f, 0.2f, 0.3f, 0.4f, 0.5f }, 0.5, true },
                          DragCase { "Upwards", { -0.1f, -0.3f }, 0.5, false },
-                         DragCase { "FlickOfFourSamples", { 0.026f, 0.052f, 0.078f, 0.104f }, 0.02, true },
-                         DragCase { "FlickOfThreeSamples", { 0.026f, 0.052f, 0.078f }, 0.02, false },
+                         // 1450 px/s, smoothed from 0 by 0.4 a sample: 1262 after four, past the
+                         // 1200 of a throw, and 1137 after three.
+                         DragCase { "FlickOfFourSamples", { 29.0f, 58.0f, 87.0f, 116.0f }, 0.02, true, true },
+                         DragCase { "FlickOfThreeSamples", { 29.0f, 58.0f, 87.0f }, 0.02, false, true },
                          DragCase { "SameTimeStamp", { 0.1f }, 0.0, false }),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<DragCase, bool>>& info) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,15 +64,15 @@ TEST_F(NavigationTest, TheFirstSectionIsMarkedWithoutAPulseAndEveryLaterMovePuls
         Frames(1);
         EXPECT_EQ(HighlightWidth(), 160.0f) << "frame " << i;
     }
-    EXPECT_EQ(HighlightX(), 288.0f) << "placed once the bar was laid out";
+    EXPECT_EQ(HighlightX(), 385.0f) << "placed once the bar was laid out";
 
     Navigate(KelvarraRoutes::Home);
     EXPECT_EQ(Selected(), std::vector<std::string> { "HomeButton" });
-    EXPECT_EQ(HighlightX(), 48.0f);
+    EXPECT_EQ(HighlightX(), 75.0f);
     Frames(10);
 
     Navigate(KelvarraRoutes::About);
-    EXPECT_EQ(HighlightX(), 528.0f);
+    EXPECT_EQ(HighlightX(), 695.0f);
     std::vector<float> widths;
     for (int i = 0; i < 8; ++i) {
         Frames(1);
@@ -91,15 +93,15 @@ TEST_F(NavigationTest, PagesWithoutAButtonKeepTheLastSectionSelected)
         float X;
     };
     const Step steps[] = {
-        { KelvarraRoutes::Scan, "ScanButton", 288 },
-        { KelvarraRoutes::Scan_TapToPlace, "ScanButton", 288 },
-        { KelvarraRoutes::Scan_Story, "ScanButton", 288 },
-        { KelvarraRoutes::Tutorial, "ScanButton", 288 },
-        { KelvarraRoutes::About, "AboutButton", 528 },
-        { KelvarraRoutes::About_MoreInformation, "AboutButton", 528 },
-        { KelvarraRoutes::About_PrivacyPolicy, "AboutButton", 528 },
-        { KelvarraRoutes::Tutorial, "AboutButton", 528 },
-        { KelvarraRoutes::Home, "HomeButton", 48 },
+        { KelvarraRoutes::Scan, "ScanButton", 385 },
+        { KelvarraRoutes::Scan_TapToPlace, "ScanButton", 385 },
+        { KelvarraRoutes::Scan_Story, "ScanButton", 385 },
+        { KelvarraRoutes::Tutorial, "ScanButton", 385 },
+        { KelvarraRoutes::About, "AboutButton", 695 },
+        { KelvarraRoutes::About_MoreInformation, "AboutButton", 695 },
+        { KelvarraRoutes::About_PrivacyPolicy, "AboutButton", 695 },
+        { KelvarraRoutes::Tutorial, "AboutButton", 695 },
+        { KelvarraRoutes::Home, "HomeButton", 75 },
     };
     StartApp();
     for (const Step& step : steps) {
@@ -162,7 +164,9 @@ TEST_F(NavigationTest, OffTheStoryPageATapAtTheScreenshotButtonsPlaceTakesNoScre
         const auto button = Find("ScreenShotButton");
         const auto bound = button->WorldBound();
         ASSERT_GT(bound.Width, 0.0f);
-        const Platform::UI::Vector2 middle { bound.X + bound.Width / 2, bound.Y + bound.Height / 2 };
+        // Closed, it stands at the bar's right end, reaching past the screen's edge: as near its
+        // middle as the screen goes.
+        const Platform::UI::Vector2 middle { std::min(bound.X + bound.Width / 2, Document->PanelSize().X - 1), bound.Y + bound.Height / 2 };
         const auto picked = Document->Pick(middle);
         ASSERT_TRUE(picked);
         EXPECT_FALSE(button->Contains(*picked)) << "the pointer hits " << picked->Name();

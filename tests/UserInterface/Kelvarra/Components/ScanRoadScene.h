@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AR/ARState.h"
+#include "Elements/Overlay.h"
 #include "AR/Story.h"
 #include "Platform/AR/ARSession.h"
 #include "Platform/Core/Format.h"
@@ -114,6 +115,8 @@ protected:
     {
         LoopFixture::SetUp();
         Journal().clear();
+        // As the app's scenes do: the onboarding's steps dim the page through it.
+        Overlay::Register();
         _previousPreferences = Platform::Preferences::Install(Preferences);
         _previousWorkers = Platform::WorkerPool::Install(Testing::WorkerThreads::InFrontOf(Workers));
         _previousNow = Platform::LocalTime::SetNowSource([] { return Platform::LocalTime { 2024, 5, 17, 10, 30, 0, 0 }; });
