@@ -3,11 +3,11 @@
 #include "Platform/Core/Mat4.h"
 #include "Platform/Core/Quat.h"
 #include "Platform/Render/ModelFolder.h"
+#include "Platform/Render/ModelJson.h"
 
 #include <tiny_gltf.h>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +25,6 @@ namespace {
 
 // Nodes deeper than this are taken for a cycle.
 constexpr int DeepestNode = 64;
-// The model's JSON, before the loader sees it: the loader walks extras recursively, and turns each
-// object into a record of up to 2 KB (a material), so both the nesting and the number of objects
-// and values are bounded; the stories' models hold about 200 objects and 1500 values.
-constexpr int DeepestJson = 64;
-constexpr std::size_t MostJsonObjects = std::size_t { 1 } << 15;
-constexpr std::size_t MostJsonValues = std::size_t { 1 } << 18;
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -305,49 +299,6 @@ std::string_view BinaryJson(const std::vector<unsigned char>& bytes, std::size_t
     return { reinterpret_cast<const char*>(bytes.data()) + 20, static_cast<std::size_t>(jsonEnd - 20) };
 }
 
-// Parsed once under bounds before the loader parses it: the nesting, the number of objects and
-// values, and the bytes the buffers claim, each refused as soon as it passes its bound.
-void CheckDocument(std::string_view text)
-{
-    using Json = nlohmann::json;
-    std::size_t objects = 0;
-    std::size_t values = 0;
-    const auto bounded = [&](int depth, Json::parse_event_t event, Json&) {
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth >= DeepestJson) {
-            throw Failure(fmt::format("its JSON is nested deeper than {} levels", DeepestJson));
-        }
-        if (event == Json::parse_event_t::object_start && ++objects > MostJsonObjects) {
-            throw Failure(fmt::format("its JSON holds more than {} objects", MostJsonObjects));
-        }
-        if ((opens || event == Json::parse_event_t::value) && ++values > MostJsonValues) {
-            throw Failure(fmt::format("its JSON holds more than {} values", MostJsonValues));
-        }
-        return true;
-    };
-    Json document;
-    try {
-        document = Json::parse(text, bounded);
-    } catch (const Json::exception& error) {
-        throw Failure(std::string("it is not JSON: ") + error.what());
-    }
-    if (!document.is_object() || !document.contains("buffers") || !document["buffers"].is_array()) {
-        return;
-    }
-    // Every buffer is held in full, whether read from a file, decoded from a data: URI or copied
-    // from a binary file's chunk (each buffer copies it anew).
-    std::uint64_t claimed = 0;
-    for (const Json& buffer : document["buffers"]) {
-        if (!buffer.is_object() || !buffer.contains("byteLength") || !buffer["byteLength"].is_number_unsigned()) {
-            continue;
-        }
-        claimed += std::min<std::uint64_t>(buffer["byteLength"].get<std::uint64_t>(), Model::MaxBytes + 1);
-        if (claimed > Model::MaxBytes) {
-            throw Failure(fmt::format("its buffers claim more than the {} MiB a model and its files may hold", Model::MaxBytes >> 20));
-        }
-    }
-}
-
 // The model shows its materials' base colours: texture pixels are never decoded, so an image's
 // header cannot make the loader allocate what it claims.
 bool KeepUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
@@ -386,7 +337,10 @@ std::shared_ptr<const Model> Model::Load(const std::filesystem::path& path)
         }
         const bool binary = path.extension() == ".glb";
         std::size_t length = bytes->size();
-        CheckDocument(binary ? BinaryJson(*bytes, length) : std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        const std::string_view json = binary ? BinaryJson(*bytes, length) : std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (const auto refused = ModelJson::Check(json, MaxBytes)) {
+            throw Failure(*refused);
+        }
         tinygltf::TinyGLTF loader;
         folder.Serve(loader);
         loader.SetImageLoader(&KeepUndecoded, nullptr);

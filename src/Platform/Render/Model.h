@@ -14,8 +14,9 @@ namespace Platform {
 // model is shared by every object that shows it.
 class Model {
 public:
-    // What one model may hold: far above the stories' models (under 1000 vertices, two nodes and
-    // 50 KB each) and within what the phone holds and draws.
+    // What one model may hold: far above the stories' models (at most 880 vertices, 822 triangles,
+    // 11 node and primitive instances and 38 KB of files) and within what the phone holds and draws
+    // (a million vertices take 40 MB).
     // The model file and the files it names together, in bytes.
     static constexpr std::size_t MaxBytes = std::size_t { 64 } << 20;
     // Node and primitive instances its node graph expands to (a node listed twice counts twice).
