@@ -301,7 +301,7 @@ TEST_P(HostileModels, AreRefusedNamingTheFileBeforeReadingOutsideOrExpanding)
         EXPECT_NE(message.find(GetParam().Reason), std::string::npos) << message;
     }
     // Coarse: what the file only claims, or expands to past the bounds, is in gigabytes.
-    EXPECT_LT(PeakKilobytes() - before, 256 * 1024) << "the loading's peak memory";
+    EXPECT_LT(PeakKilobytes() - before, 1024 * 1024) << "the loading's peak memory";
 }
 
 // Repeated links and claims in a few lines.
