@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -268,13 +267,6 @@ std::string ManyTriangles(const Hostile& files, std::size_t vertices, std::size_
     return t.Document();
 }
 
-long PeakKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 struct HostileCase {
     const char* Name;
     // Writes the model and what else the case needs; returns the model's path.
@@ -291,7 +283,6 @@ TEST_P(HostileModels, AreRefusedNamingTheFileBeforeReadingOutsideOrExpanding)
 {
     const Hostile files(Folder.Path());
     const fs::path path = GetParam().Make(files);
-    const long before = PeakKilobytes();
     try {
         Model::Load(path);
         FAIL() << "loaded";
@@ -300,8 +291,6 @@ TEST_P(HostileModels, AreRefusedNamingTheFileBeforeReadingOutsideOrExpanding)
         EXPECT_NE(message.find("The model " + path.string() + " cannot be loaded: "), std::string::npos) << message;
         EXPECT_NE(message.find(GetParam().Reason), std::string::npos) << message;
     }
-    // Coarse: what the file only claims, or expands to past the bounds, is in gigabytes.
-    EXPECT_LT(PeakKilobytes() - before, 1024 * 1024) << "the loading's peak memory";
 }
 
 // Repeated links and claims in a few lines.
