@@ -2,15 +2,21 @@
 
 #include "Platform/Core/Mat4.h"
 #include "Platform/Core/Quat.h"
+#include "Platform/Render/ModelFolder.h"
+#include "Platform/Render/ModelJson.h"
 
 #include <tiny_gltf.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -58,15 +64,20 @@ Elements Read(const tinygltf::Model& model, int index, int type, std::initialize
         throw Failure(std::string("its ") + what + " buffer view names a buffer that does not exist");
     }
     const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
+    // Positive for the element types accepted above.
     const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
     const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
     const std::size_t element = static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
     const std::size_t stride = view.byteStride != 0 ? view.byteStride : element;
-    // In 64-bit arithmetic none of these sums can wrap for sizes a file can state.
-    const std::size_t viewEnd = view.byteOffset + view.byteLength;
-    const std::size_t needed = accessor.count == 0 ? 0 : accessor.byteOffset + stride * (accessor.count - 1) + element;
-    if (stride < element || stride > buffer.data.size() || view.byteOffset > buffer.data.size() || view.byteLength > buffer.data.size()
-        || viewEnd > buffer.data.size() || needed > view.byteLength || accessor.count > buffer.data.size()) {
+    // Every offset, length and count is a number the file states: each is checked against what is
+    // left after the one before, so no sum or product is formed that could wrap.
+    const std::size_t size = buffer.data.size();
+    const bool viewInside = view.byteOffset <= size && view.byteLength <= size - view.byteOffset;
+    const bool accessorInside = viewInside && accessor.byteOffset <= view.byteLength && stride >= element
+        && (accessor.count == 0
+            || (element <= view.byteLength - accessor.byteOffset
+                && accessor.count - 1 <= (view.byteLength - accessor.byteOffset - element) / stride));
+    if (!accessorInside) {
         throw Failure(std::string("its ") + what + " accessor reaches outside its buffer");
     }
     return { buffer.data.data() + view.byteOffset + accessor.byteOffset, stride, accessor.count, accessor.componentType };
@@ -138,6 +149,14 @@ std::array<float, 4> ColourOf(const tinygltf::Model& model, int material)
     return { ToDisplay(factor[0]), ToDisplay(factor[1]), ToDisplay(factor[2]), static_cast<float>(std::clamp(factor[3], 0.0, 1.0)) };
 }
 
+// One more node or primitive drawn, refused past the bound before anything is added for it.
+void CountInstance(std::size_t& instances)
+{
+    if (++instances > Model::MaxInstances) {
+        throw Failure(fmt::format("its nodes expand to more than {} node and primitive instances", Model::MaxInstances));
+    }
+}
+
 void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const Mat4& toModel, MeshData& mesh)
 {
     if (primitive.mode != -1 && primitive.mode != TINYGLTF_MODE_TRIANGLES) {
@@ -155,10 +174,19 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
             throw Failure("a primitive has fewer normals than positions");
         }
     }
+    if (positions.Count > Model::MaxVertices - mesh.Vertices.size()) {
+        throw Failure(fmt::format("it expands to more than {} vertices", Model::MaxVertices));
+    }
+    const auto checkTriangles = [&](std::size_t count) {
+        if (count / 3 > Model::MaxTriangles - mesh.Indices.size() / 3) {
+            throw Failure(fmt::format("it expands to more than {} triangles", Model::MaxTriangles));
+        }
+    };
     std::vector<std::uint32_t> indices;
     if (primitive.indices >= 0) {
         const Elements e = Read(model, primitive.indices, TINYGLTF_TYPE_SCALAR,
             { TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT }, "index");
+        checkTriangles(e.Count);
         indices.resize(e.Count);
         for (std::size_t i = 0; i < e.Count; ++i) {
             indices[i] = IndexAt(e, i);
@@ -167,6 +195,7 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
             }
         }
     } else {
+        checkTriangles(positions.Count);
         indices.resize(positions.Count);
         for (std::size_t i = 0; i < positions.Count; ++i) {
             indices[i] = static_cast<std::uint32_t>(i);
@@ -215,7 +244,7 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     }
 }
 
-void AddNode(const tinygltf::Model& model, int index, const Mat4& parent, int depth, MeshData& mesh)
+void AddNode(const tinygltf::Model& model, int index, const Mat4& parent, int depth, std::size_t& instances, MeshData& mesh)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) {
         throw Failure("a scene names a node that does not exist");
@@ -223,6 +252,8 @@ void AddNode(const tinygltf::Model& model, int index, const Mat4& parent, int de
     if (depth > DeepestNode) {
         throw Failure("its nodes are nested too deep or form a cycle");
     }
+    // Depth alone does not bound the work: nodes that each list the next twice make 2^depth paths.
+    CountInstance(instances);
     const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
     const Mat4 toModel = parent * NodeMatrix(node);
     if (node.mesh >= 0) {
@@ -230,13 +261,47 @@ void AddNode(const tinygltf::Model& model, int index, const Mat4& parent, int de
             throw Failure("a node names a mesh that does not exist");
         }
         for (const tinygltf::Primitive& primitive : model.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
+            CountInstance(instances);
             AddPrimitive(model, primitive, toModel, mesh);
         }
     }
     for (const int child : node.children) {
-        AddNode(model, child, toModel, depth + 1, mesh);
+        AddNode(model, child, toModel, depth + 1, instances, mesh);
     }
 }
+
+// The JSON chunk of a binary file. The loader trusts the chunk lengths past its own checks, so the
+// whole layout is checked here: each chunk inside the file. glTF's words are little-endian, as the
+// machines the phone runs on.
+std::string_view BinaryJson(const std::vector<unsigned char>& bytes, std::size_t& length)
+{
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        return std::uint64_t { value };
+    };
+    if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
+        throw Failure("it is not a binary glTF file");
+    }
+    if (word(4) != 2) {
+        throw Failure("it is not a binary glTF file of version 2");
+    }
+    const std::uint64_t total = word(8);
+    const std::uint64_t jsonEnd = 20 + word(12);
+    bool inside = total <= bytes.size() && jsonEnd <= total && word(16) == 0x4E4F534A;
+    if (inside && jsonEnd < total) {
+        inside = jsonEnd + 8 <= total && jsonEnd + 8 + word(static_cast<std::size_t>(jsonEnd)) <= total;
+    }
+    if (!inside) {
+        throw Failure("its binary chunks reach outside the file");
+    }
+    length = static_cast<std::size_t>(total);
+    return { reinterpret_cast<const char*>(bytes.data()) + 20, static_cast<std::size_t>(jsonEnd - 20) };
+}
+
+// The model shows its materials' base colours: texture pixels are never decoded, so an image's
+// header cannot make the loader allocate what it claims.
+bool KeepUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; }
 
 } // namespace
 
@@ -263,20 +328,39 @@ std::shared_ptr<const Model> Model::Load(const std::filesystem::path& path)
     if (!std::filesystem::is_regular_file(path, error)) {
         throw std::runtime_error("The model " + name + " cannot be loaded: there is no such file");
     }
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string problem;
-    std::string warning;
-    const bool binary = path.extension() == ".glb";
-    const bool read = binary ? loader.LoadBinaryFromFile(&model, &problem, &warning, name) : loader.LoadASCIIFromFile(&model, &problem, &warning, name);
-    if (!read) {
-        while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
-            problem.pop_back();
-        }
-        throw std::runtime_error("The model " + name + " cannot be loaded: " + (problem.empty() ? "it is not a glTF file" : problem));
-    }
     MeshData mesh;
     try {
+        ModelFolder folder(path, MaxBytes);
+        const std::optional<std::vector<unsigned char>> bytes = folder.ReadModel();
+        if (!bytes) {
+            throw Failure(folder.Refusal());
+        }
+        const bool binary = path.extension() == ".glb";
+        std::size_t length = bytes->size();
+        const std::string_view json = binary ? BinaryJson(*bytes, length) : std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (const auto refused = ModelJson::Check(json, MaxBytes)) {
+            throw Failure(*refused);
+        }
+        tinygltf::TinyGLTF loader;
+        folder.Serve(loader);
+        loader.SetImageLoader(&KeepUndecoded, nullptr);
+        tinygltf::Model model;
+        std::string problem;
+        std::string warning;
+        // Within MaxBytes, so the lengths fit the loader's.
+        const auto size = static_cast<unsigned int>(length);
+        const bool read = binary ? loader.LoadBinaryFromMemory(&model, &problem, &warning, bytes->data(), size, folder.Base())
+                                 : loader.LoadASCIIFromString(&model, &problem, &warning, reinterpret_cast<const char*>(bytes->data()), size, folder.Base());
+        // A refused file is an error even where the loader would go on without it (an image).
+        if (!folder.Refusal().empty()) {
+            throw Failure(folder.Refusal());
+        }
+        if (!read) {
+            while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
+                problem.pop_back();
+            }
+            throw Failure(problem.empty() ? "it is not a glTF file" : problem);
+        }
         std::vector<int> roots;
         if (!model.scenes.empty()) {
             const std::size_t scene = model.defaultScene >= 0 ? static_cast<std::size_t>(model.defaultScene) : 0;
@@ -289,8 +373,9 @@ std::shared_ptr<const Model> Model::Load(const std::filesystem::path& path)
                 roots.push_back(static_cast<int>(i));
             }
         }
+        std::size_t instances = 0;
         for (const int root : roots) {
-            AddNode(model, root, Mat4::Identity(), 0, mesh);
+            AddNode(model, root, Mat4::Identity(), 0, instances, mesh);
         }
         if (mesh.Indices.empty()) {
             throw Failure("it holds no triangles");
