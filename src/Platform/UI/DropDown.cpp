@@ -21,11 +21,13 @@ constexpr float ListBorder = 2;
 // Between the drop-down and its list, and between the list and the panel's edge.
 constexpr float Gap = 16;
 
-// The list's look: a paper card with ink text, the current choice in slate. Placement and sizes
-// are set on the elements.
+// The list's look: a paper card with ink text, the current choice in slate, over the page dimmed
+// by a veil of ink that shows where a tap only closes the list. Placement and sizes are set on
+// the elements.
 const std::shared_ptr<const StyleSheet>& ListSheet()
 {
     static const auto sheet = StyleSheet::Parse("DropDownList.css", R"(
+        .dropdown-overlay { background-color: #10202c66 }
         .dropdown-list { border-radius: 24px; border-width: 2px; border-color: #2c5a78; background-color: #f5f1e8; overflow: hidden }
         .dropdown-choice { padding: 0 48px; font-size: 40px; color: #10202c; text-align: middle-left; white-space: nowrap }
         .dropdown-choice--current { color: #2c5a78; font-weight: 600 }
@@ -100,6 +102,7 @@ void DropDown::Open()
 
     auto overlay = Element::Create();
     overlay->SetName(OverlayName);
+    overlay->AddClass("dropdown-overlay");
     overlay->Style().Position = PositionStyle::Absolute;
     overlay->Style().Left = Length::Px(0);
     overlay->Style().Top = Length::Px(0);
