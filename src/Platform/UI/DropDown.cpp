@@ -46,15 +46,6 @@ DropDown::DropDown()
     });
 }
 
-DropDown::~DropDown()
-{
-    // Nothing could close a list whose drop-down is gone; the document no longer knows it as the
-    // owner (its weak reference has expired), so the list leaves by itself.
-    if (const auto overlay = _overlay.lock()) {
-        overlay->RemoveFromHierarchy();
-    }
-}
-
 void DropDown::SetValue(std::string value)
 {
     if (value == _value) {

@@ -21,8 +21,6 @@ public:
     static constexpr const char* ListName = "DropDownList";
     static constexpr const char* ChoiceName = "DropDownChoice";
 
-    ~DropDown() override;
-
     const std::string& Value() const { return _value; }
     void SetValue(std::string value);
     void SetValueWithoutNotify(std::string value) { _value = std::move(value); }

@@ -26,8 +26,10 @@ public:
     // element whose rectangle changed. Run it once per frame, after the frame's UI changes.
     void UpdateLayout();
 
-    // The topmost element under a panel point that takes pointer events, or none. Hidden elements
-    // and the parts of children outside a parent with overflow hidden are not under any point.
+    // The topmost element under a panel point that takes pointer events, or none. An element is
+    // under the points where the screen draws its box (ElementGeometry): translated and scaled,
+    // its rounded corners cut off, its children clipped by a parent with overflow hidden. Hidden
+    // elements are under no point; transparent ones still are.
     std::shared_ptr<Element> Pick(Vector2 position) const;
 
     // Pointer input in panel pixels (y downward). A pointer captured by an element goes to it;

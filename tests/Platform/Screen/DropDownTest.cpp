@@ -177,6 +177,14 @@ TEST_F(DropDownOnScreen, ATapBesideTheListClosesItUnchanged)
     EXPECT_TRUE(IsEmpty(PaperBox()));
     Tap({ 20, 600 });
     EXPECT_EQ(BeneathClicks, 1) << "the page takes taps again";
+
+    // New choices close a list that shows the old ones.
+    TapChoice();
+    ASSERT_TRUE(Choice->IsOpen());
+    Choice->SetChoices({ "Dark", "Light" });
+    Frame();
+    EXPECT_FALSE(Choice->IsOpen());
+    EXPECT_TRUE(IsEmpty(PaperBox()));
 }
 
 TEST_F(DropDownOnScreen, OpensAboveWithoutRoomBelowAndClosesWhenTheDropDownLeaves)
