@@ -17,6 +17,7 @@
 #include "Platform/Services/MemoryPreferences.h"
 #include "Platform/Services/Preferences.h"
 #include "Platform/Services/TemporaryFolder.h"
+#include "Platform/UI/DropDown.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StyleResolver.h"
@@ -425,6 +426,63 @@ TEST_F(AppScreen, TheHeadersTitleIsDrawnInsideItsBoxAtItsFontSize)
     // "The Old Mill": from the ascenders to the baseline, about three quarters of the font size.
     const float size = Platform::UI::StyleResolver::Compute(*title).FontSize.value_or(40.0f);
     EXPECT_NEAR(ink.Height / size, 0.75f, 0.1f) << ink.Height << " px of ink at " << size << " px";
+}
+
+// The about page's theme drop-down, by its pixels: a tap opens the list over the page where the
+// screen draws it, a tap on the choice's text takes it.
+TEST_F(AppScreen, TheThemeDropDownOpensItsListOverTheAboutPageAndTakesATappedChoice)
+{
+    Tap("BG");
+    Tap("AboutButton");
+    Frames(0.5);
+    Compose();
+    const std::vector<std::uint8_t> before = Screen.Rgba();
+    const auto pageAt = [&](float x, float y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
+        return Rgb { before[at], before[at + 1], before[at + 2] };
+    };
+    Tap("DropDown");
+    Compose();
+    const auto list = Document->Root()->Q(Platform::UI::DropDown::ListName);
+    ASSERT_TRUE(list) << "the tap opened the list";
+    const Rect box = list->WorldBound();
+    const Rgb face = BackgroundOf(Platform::UI::DropDown::ListName);
+    const Rect drawn = Find("DropDown")->WorldBound();
+    EXPECT_GT(box.Y, drawn.Y + drawn.Height) << "below the drop-down";
+    // Its face is drawn where it is, over the page's rows, and the page around it is veiled.
+    EXPECT_TRUE(At(box.X + 40, box.Y + 8).Near(face)) << At(box.X + 40, box.Y + 8);
+    EXPECT_TRUE(At(box.X + box.Width - 40, box.Y + box.Height - 8).Near(face));
+    const float besideX = 40;
+    const float besideY = box.Y + box.Height / 2;
+    EXPECT_LT(At(besideX, besideY).R, pageAt(besideX, besideY).R - 30) << "the page beside the list is dimmed";
+
+    // Each choice's text is drawn within the list; a tap on the second one's ink takes "Light".
+    const auto choices = Document->Root()->Query<Platform::UI::Label>(Platform::UI::DropDown::ChoiceName);
+    ASSERT_EQ(choices.size(), 2U);
+    std::vector<Rect> inks;
+    for (const auto& choice : choices) {
+        const Rect ink = InkWithin(choice->WorldBound(), face);
+        EXPECT_GT(ink.Width, 40.0f) << choice->Text();
+        EXPECT_GE(ink.Y, box.Y);
+        EXPECT_LE(ink.Y + ink.Height, box.Y + box.Height);
+        inks.push_back(ink);
+    }
+    ASSERT_EQ(choices[1]->Text(), "Light");
+    EXPECT_EQ(Tap(inks[1]), choices[1]);
+    EXPECT_EQ(Host->CurrentTheme.Value(), KelvarraUI::Theme::Light);
+    EXPECT_FALSE(Document->Root()->Q(Platform::UI::DropDown::ListName));
+    Compose();
+    EXPECT_EQ(At(box.X + 40, box.Y + 8), pageAt(box.X + 40, box.Y + 8)) << "the page shows again where the list was";
+    EXPECT_EQ(At(besideX, besideY), pageAt(besideX, besideY));
+    EXPECT_EQ(Host->CurrentRoute.Value(), KelvarraRoutes::About);
+
+    // A tap beside the open list closes it and changes nothing.
+    Tap("DropDown");
+    ASSERT_TRUE(Document->Root()->Q(Platform::UI::DropDown::ListName));
+    Tap(Rect { besideX - 8, besideY - 8, 16, 16 });
+    EXPECT_FALSE(Document->Root()->Q(Platform::UI::DropDown::ListName));
+    EXPECT_EQ(Host->CurrentTheme.Value(), KelvarraUI::Theme::Light);
+    EXPECT_EQ(Host->CurrentRoute.Value(), KelvarraRoutes::About);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "Platform/Services/FilePreferences.h"
 #include "Platform/Services/TemporaryFolder.h"
 #include "Platform/Simulator/SimulatedDevice.h"
+#include "Platform/UI/DropDown.h"
 #include "Platform/UI/Element.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/UIDocument.h"
 #include "OtherDisplayClient.h"
 #include "Support/LogCapture.h"
@@ -99,13 +101,20 @@ Rgb WindowBand(Kelvarra::WindowVisit& visit)
 
 void ClickOnScreen(Kelvarra::WindowVisit& visit, Platform::Vec2 pixel);
 
+bool ClickOn(Kelvarra::WindowVisit& visit, const std::shared_ptr<Platform::UI::Element>& element);
+
 // A click of the left button where the element is drawn in the window; false while it is not laid
 // out.
 bool ClickOn(Kelvarra::WindowVisit& visit, std::string_view name)
 {
     const auto document = visit.Document();
-    const auto element = document ? document->Root()->Q(name) : nullptr;
-    if (!element) {
+    return ClickOn(visit, document ? document->Root()->Q(name) : nullptr);
+}
+
+bool ClickOn(Kelvarra::WindowVisit& visit, const std::shared_ptr<Platform::UI::Element>& element)
+{
+    const auto document = visit.Document();
+    if (!element || !document) {
         return false;
     }
     const auto bound = element->WorldBound();
@@ -317,6 +326,114 @@ TEST_F(WindowVisitTest, ByHandFromTheSplashPageToASavedScreenshot)
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->Width, 1080);
     EXPECT_EQ(image->Height, 2340);
+}
+
+// The window's colour at a point of the document, as the window shows it.
+Rgb WindowColourAt(Kelvarra::WindowVisit& visit, Platform::UI::Vector2 point)
+{
+    const Platform::PhoneWindow& window = visit.Window();
+    const Platform::ScreenFit fit = window.Fit();
+    const Platform::UI::Vector2 panel = visit.Document()->PanelSize();
+    const Platform::Vec2 at = fit.WindowPoint(
+        { point.X * static_cast<float>(fit.ScreenWidth) / panel.X, point.Y * static_cast<float>(fit.ScreenHeight) / panel.Y });
+    const int wx = static_cast<int>(at.x);
+    const int wy = static_cast<int>(at.y);
+    if (wx < 0 || wy < 0 || wx >= window.PresentedWidth() || wy >= window.PresentedHeight()) {
+        return {};
+    }
+    const auto& pixels = window.PresentedPixels();
+    const std::size_t i = (static_cast<std::size_t>(wy) * static_cast<std::size_t>(window.PresentedWidth()) + static_cast<std::size_t>(wx)) * 4;
+    return { pixels[i], pixels[i + 1], pixels[i + 2] };
+}
+
+// The about page's theme drop-down by the window's mouse: it opens, takes a choice and closes.
+TEST_F(WindowVisitTest, ByHandTheThemeDropDownOpensTakesAChoiceAndCloses)
+{
+    Kelvarra::VisitOptions options;
+    options.DataFolder = _folder.Path() / "data";
+    options.GalleryFolder = _folder.Path() / "gallery";
+    options.Window = true;
+    options.WindowScale = 0.35;
+    {
+        Platform::FilePreferences stored(options.DataFolder);
+        stored.SetInt("HasVisitedScanPage", 1);
+        stored.SetInt("SkipTutorial", 1);
+        stored.Flush();
+    }
+    Kelvarra::WindowVisit visit(options);
+    visit.Window().KeepPresentedPixels(true);
+
+    enum class Stage { Splash, About, Open, Choose, Closing };
+    Stage stage = Stage::Splash;
+    Rgb listFace;
+    std::string chosen;
+    int waitFrames = 0;
+    const double start = Platform::Time::RealtimeSinceStartup();
+    visit.AfterFrame = [&](Kelvarra::WindowVisit& window) {
+        if (Platform::Time::RealtimeSinceStartup() - start > Patience) {
+            ADD_FAILURE() << "Stuck at stage " << static_cast<int>(stage);
+            Close();
+            return;
+        }
+        if (waitFrames > 0) {
+            --waitFrames;
+            return;
+        }
+        const auto app = window.App();
+        const auto document = window.Document();
+        if (!app || !document) {
+            return;
+        }
+        const auto route = app->CurrentRoute.Value();
+        const auto list = document->Root()->Q(Platform::UI::DropDown::ListName);
+        switch (stage) {
+        case Stage::Splash:
+            if (route == KelvarraRoutes::Splash && ClickOn(window, "BG")) {
+                stage = Stage::About;
+                waitFrames = 10;
+            }
+            break;
+        case Stage::About:
+            if (route == KelvarraRoutes::About) {
+                if (ClickOn(window, "DropDown")) {
+                    stage = Stage::Open;
+                    waitFrames = 5;
+                }
+            } else {
+                ClickOn(window, "AboutButton");
+                waitFrames = 10;
+            }
+            break;
+        case Stage::Open:
+            if (list) {
+                // Between the two rows' texts: the list's face.
+                const auto box = list->WorldBound();
+                listFace = WindowColourAt(window, { box.X + box.Width / 2, box.Y + box.Height / 2 });
+                for (const auto& choice : document->Root()->Query<Platform::UI::Label>(Platform::UI::DropDown::ChoiceName)) {
+                    if (choice->Text() == "Light" && ClickOn(window, choice)) {
+                        stage = Stage::Choose;
+                        waitFrames = 5;
+                    }
+                }
+            }
+            break;
+        case Stage::Choose:
+            if (!list) {
+                chosen = document->Root()->Q<Platform::UI::DropDown>("DropDown")->Value();
+                EXPECT_EQ(app->CurrentTheme.Value(), KelvarraUI::Theme::Light);
+                stage = Stage::Closing;
+                Close();
+            }
+            break;
+        case Stage::Closing:
+            break;
+        }
+    };
+
+    EXPECT_EQ(visit.Run(), 0);
+    ASSERT_EQ(stage, Stage::Closing);
+    EXPECT_LE(Distance(listFace, { 0xf5, 0xf1, 0xe8 }), 8) << "the open list is drawn in the window: " << listFace.R << "," << listFace.G << "," << listFace.B;
+    EXPECT_EQ(chosen, "Light");
 }
 
 // Another client (a window manager's close, `xdotool windowclose`) destroys the window after a

@@ -1,50 +1,12 @@
 #pragma once
 
-#include "Platform/UI/Rect.h"
-
-#include <algorithm>
-#include <cmath>
+#include "Platform/UI/Affine.h"
 
 namespace Platform {
 
-// The screen's mapping of an element's own pixels to screen pixels: a scale per axis and an
-// offset, as translation and scale are the only transforms elements have.
-struct Affine {
-    double ScaleX { 1 };
-    double ScaleY { 1 };
-    double OffsetX { 0 };
-    double OffsetY { 0 };
-
-    Affine Translated(double dx, double dy) const { return { ScaleX, ScaleY, OffsetX + ScaleX * dx, OffsetY + ScaleY * dy }; }
-    Affine Scaled(double kx, double ky) const { return { ScaleX * kx, ScaleY * ky, OffsetX, OffsetY }; }
-    // Scales about a point of the element's own pixels, as a transform origin at that point does.
-    Affine ScaledAbout(double kx, double ky, double cx, double cy) const { return Translated(cx, cy).Scaled(kx, ky).Translated(-cx, -cy); }
-
-    // The screen rectangle covered by a rectangle of the element's own pixels.
-    UI::Rect Map(const UI::Rect& rect) const
-    {
-        const double x0 = OffsetX + ScaleX * rect.X;
-        const double x1 = OffsetX + ScaleX * (rect.X + rect.Width);
-        const double y0 = OffsetY + ScaleY * rect.Y;
-        const double y1 = OffsetY + ScaleY * (rect.Y + rect.Height);
-        return { static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)), static_cast<float>(std::abs(x1 - x0)),
-            static_cast<float>(std::abs(y1 - y0)) };
-    }
-};
-
-// The overlap of two rectangles; empty (zero size) when they do not meet.
-inline UI::Rect Intersection(const UI::Rect& a, const UI::Rect& b)
-{
-    const float x0 = std::max(a.X, b.X);
-    const float y0 = std::max(a.Y, b.Y);
-    const float x1 = std::min(a.X + a.Width, b.X + b.Width);
-    const float y1 = std::min(a.Y + a.Height, b.Y + b.Height);
-    if (!(x1 > x0 && y1 > y0)) {
-        return { x0, y0, 0, 0 };
-    }
-    return { x0, y0, x1 - x0, y1 - y0 };
-}
-
-inline bool IsEmpty(const UI::Rect& rect) { return !(rect.Width > 0 && rect.Height > 0); }
+// The screen maps elements with the toolkit's own transform, so that it draws where picking looks.
+using UI::Affine;
+using UI::Intersection;
+using UI::IsEmpty;
 
 } // namespace Platform

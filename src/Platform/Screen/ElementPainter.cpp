@@ -6,6 +6,7 @@
 #include "Platform/Screen/TextLayout.h"
 #include "Platform/UI/DropDown.h"
 #include "Platform/UI/Element.h"
+#include "Platform/UI/ElementGeometry.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Toggle.h"
 
@@ -20,29 +21,12 @@ namespace Platform {
 
 namespace {
 
-struct Radii {
-    double TopLeft { 0 };
-    double TopRight { 0 };
-    double BottomRight { 0 };
-    double BottomLeft { 0 };
+using Radii = UI::CornerRadii;
 
-    bool Any() const { return TopLeft > 0 || TopRight > 0 || BottomRight > 0 || BottomLeft > 0; }
-    Radii Inset(double by) const
-    {
-        auto less = [by](double r) { return std::max(0.0, r - by); };
-        return { less(TopLeft), less(TopRight), less(BottomRight), less(BottomLeft) };
-    }
-};
+Radii RadiiOf(const UI::InlineStyle& style) { return UI::ElementGeometry::Radii(style); }
 
-Radii RadiiOf(const UI::InlineStyle& style)
-{
-    auto value = [](const std::optional<float>& radius) { return std::max(0.0, static_cast<double>(radius.value_or(0.0f))); };
-    return { value(style.BorderTopLeftRadius), value(style.BorderTopRightRadius), value(style.BorderBottomRightRadius),
-        value(style.BorderBottomLeftRadius) };
-}
-
-// Radii that do not fit the box shrink together, as in CSS; a radius as large as the box makes a pill.
-void RoundedRectangle(cairo_t* cairo, const UI::Rect& box, Radii radii)
+// The outline that picking tests too (CornerRadii::Contains): radii that do not fit shrink together.
+void RoundedRectangle(cairo_t* cairo, const UI::Rect& box, const Radii& radii)
 {
     const double w = box.Width;
     const double h = box.Height;
@@ -53,20 +37,11 @@ void RoundedRectangle(cairo_t* cairo, const UI::Rect& box, Radii radii)
         cairo_rectangle(cairo, box.X, box.Y, w, h);
         return;
     }
-    double factor = 1.0;
-    auto fit = [&factor](double side, double a, double b) {
-        if (a + b > side) {
-            factor = std::min(factor, side / (a + b));
-        }
-    };
-    fit(w, radii.TopLeft, radii.TopRight);
-    fit(w, radii.BottomLeft, radii.BottomRight);
-    fit(h, radii.TopLeft, radii.BottomLeft);
-    fit(h, radii.TopRight, radii.BottomRight);
-    const double tl = radii.TopLeft * factor;
-    const double tr = radii.TopRight * factor;
-    const double br = radii.BottomRight * factor;
-    const double bl = radii.BottomLeft * factor;
+    const Radii fitted = radii.FittedTo(box);
+    const double tl = fitted.TopLeft;
+    const double tr = fitted.TopRight;
+    const double br = fitted.BottomRight;
+    const double bl = fitted.BottomLeft;
     const double x = box.X;
     const double y = box.Y;
     constexpr double pi = std::numbers::pi;
@@ -116,10 +91,8 @@ void ElementPainter::Paint(cairo_t* cairo, UI::Element& root, const UI::Rect& sc
             if (clips) {
                 cairo_save(cairo);
                 SetMatrix(cairo, shown.Transform);
-                const UI::Rect padding = ScreenWalk::PaddingBox(shown.Element, shown.Style);
-                const float border = std::max({ shown.Style.BorderLeftWidth.value_or(0.0f), shown.Style.BorderTopWidth.value_or(0.0f) });
                 cairo_new_path(cairo);
-                RoundedRectangle(cairo, padding, RadiiOf(shown.Style).Inset(border));
+                RoundedRectangle(cairo, UI::ElementGeometry::PaddingBox(shown.Element, shown.Style), UI::ElementGeometry::ClipRadii(shown.Style));
                 cairo_clip(cairo);
             }
         },

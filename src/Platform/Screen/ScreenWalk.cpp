@@ -3,6 +3,7 @@
 #include "Platform/Screen/TextLayout.h"
 #include "Platform/UI/DropDown.h"
 #include "Platform/UI/Element.h"
+#include "Platform/UI/ElementGeometry.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StyleResolver.h"
 
@@ -38,7 +39,7 @@ void Walk(UI::Element& element, const Affine& parentTransform, const UI::Rect& c
     const ScreenWalk::Visitor& leave)
 {
     const UI::InlineStyle style = ScreenWalk::StyleOf(element);
-    if (style.Display == UI::DisplayStyle::None || style.Visibility == UI::VisibilityStyle::Hidden) {
+    if (UI::ElementGeometry::Hides(style)) {
         return;
     }
     // The app writes 100 for fully opaque.
@@ -46,12 +47,7 @@ void Walk(UI::Element& element, const Affine& parentTransform, const UI::Rect& c
     if (!(opacity > 0.0f)) {
         return;
     }
-    const UI::Rect& rect = element.LayoutRect();
-    const UI::ResolvedStyle resolved = element.Resolved();
-    Affine transform = parentTransform.Translated(rect.X + resolved.Translate.X, rect.Y + resolved.Translate.Y);
-    if (resolved.Scale.X != 1.0f || resolved.Scale.Y != 1.0f) {
-        transform = transform.ScaledAbout(resolved.Scale.X, resolved.Scale.Y, rect.Width / 2.0, rect.Height / 2.0);
-    }
+    const Affine transform = parentTransform.Then(UI::ElementGeometry::LocalTransform(element));
     const ShownElement shown { element, style, transform, clip, opacity, Intersection(transform.Map(PaintBox(element, style)), clip) };
     if (enter) {
         enter(shown);
@@ -81,28 +77,8 @@ void ScreenWalk::Run(UI::Element& root, const UI::Rect& screen, const Visitor& e
 
 UI::InlineStyle ScreenWalk::StyleOf(const UI::Element& element) { return UI::StyleResolver::Compute(element); }
 
-UI::Rect ScreenWalk::PaddingBox(const UI::Element& element, const UI::InlineStyle& style)
-{
-    const UI::Rect box = element.ContentRect();
-    const float left = std::max(0.0f, style.BorderLeftWidth.value_or(0.0f));
-    const float top = std::max(0.0f, style.BorderTopWidth.value_or(0.0f));
-    const float right = std::max(0.0f, style.BorderRightWidth.value_or(0.0f));
-    const float bottom = std::max(0.0f, style.BorderBottomWidth.value_or(0.0f));
-    return { left, top, std::max(0.0f, box.Width - left - right), std::max(0.0f, box.Height - top - bottom) };
-}
+UI::Rect ScreenWalk::PaddingBox(const UI::Element& element, const UI::InlineStyle& style) { return UI::ElementGeometry::PaddingBox(element, style); }
 
-UI::Rect ScreenWalk::ContentBox(const UI::Element& element, const UI::InlineStyle& style)
-{
-    const UI::Rect padding = PaddingBox(element, style);
-    // Percentages of padding are of the parent's width, as for margins.
-    const auto parent = element.Parent();
-    const float reference = parent ? parent->LayoutRect().Width : 0.0f;
-    auto resolve = [reference](const std::optional<UI::Length>& length) { return length ? std::max(0.0f, length->Resolve(reference)) : 0.0f; };
-    const float left = resolve(style.PaddingLeft);
-    const float top = resolve(style.PaddingTop);
-    const float right = resolve(style.PaddingRight);
-    const float bottom = resolve(style.PaddingBottom);
-    return { padding.X + left, padding.Y + top, std::max(0.0f, padding.Width - left - right), std::max(0.0f, padding.Height - top - bottom) };
-}
+UI::Rect ScreenWalk::ContentBox(const UI::Element& element, const UI::InlineStyle& style) { return UI::ElementGeometry::ContentBox(element, style); }
 
 } // namespace Platform

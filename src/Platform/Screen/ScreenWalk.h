@@ -30,7 +30,8 @@ struct ShownElement {
 // Walks a UI tree in paint order (parents before children, later siblings above earlier ones),
 // skipping what the screen does not show: display none and hidden visibility with their subtrees
 // (as picking does), and subtrees that are fully transparent. Children of an element with hidden
-// overflow are clipped to its padding box, the rule picking follows.
+// overflow are clipped to its rounded padding box; the geometry is the toolkit's, which picking
+// follows too.
 class ScreenWalk {
 public:
     using Visitor = std::function<void(const ShownElement&)>;

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/UI/Animations.h"
+#include "Platform/UI/ElementGeometry.h"
 #include "Platform/UI/EventBase.h"
 #include "Platform/UI/EventDispatcher.h"
 #include "Platform/UI/GeometryChangedEvent.h"
@@ -83,6 +84,7 @@ void Element::LeftDocument(const std::shared_ptr<UIDocument>& document, const El
 {
     if (document) {
         document->ReleaseCapturesWithin(subtree);
+        document->ClosePopupsWithin(subtree);
         Animations::StopWithin(subtree);
     }
 }
@@ -261,19 +263,7 @@ void Element::SetLayoutRect(const Rect& rect)
     SendEvent(event);
 }
 
-Rect Element::WorldBound() const
-{
-    float x = 0;
-    float y = 0;
-    for (const Element* element = this; element;) {
-        const ResolvedStyle resolved = element->Resolved();
-        x += element->_layoutRect.X + resolved.Translate.X;
-        y += element->_layoutRect.Y + resolved.Translate.Y;
-        auto parent = element->_parent.lock();
-        element = parent.get();
-    }
-    return { x, y, _layoutRect.Width, _layoutRect.Height };
-}
+Rect Element::WorldBound() const { return ElementGeometry::PanelBox(*this); }
 
 CallbackToken Element::AddCallback(std::type_index type, TrickleDown phase, std::function<void(EventBase&)> invoke)
 {

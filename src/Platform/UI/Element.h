@@ -142,7 +142,7 @@ public:
     void SetLayoutRect(const Rect& rect);
     // The element's own box in its own pixels.
     Rect ContentRect() const { return { 0, 0, _layoutRect.Width, _layoutRect.Height }; }
-    // The box in panel pixels, translation included.
+    // The box in panel pixels as the screen draws it: translation and scale included.
     Rect WorldBound() const;
 
     // --- Events -----------------------------------------------------------------------------

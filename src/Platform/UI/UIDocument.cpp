@@ -2,6 +2,7 @@
 
 #include "Platform/UI/ClickEvent.h"
 #include "Platform/UI/Element.h"
+#include "Platform/UI/ElementGeometry.h"
 #include "Platform/UI/EventDispatcher.h"
 #include "Platform/UI/LayoutEngine.h"
 #include "Platform/UI/PointerCancelEvent.h"
@@ -10,49 +11,37 @@
 #include "Platform/UI/PointerUpEvent.h"
 #include "Platform/UI/StyleResolver.h"
 
+#include <utility>
+
 namespace Platform::UI {
 
 namespace {
 
-// Picking reads the effective style, sheets included, so it takes the pointer where the screen paints.
-bool Hides(const InlineStyle& style)
-{
-    return style.Display == DisplayStyle::None || style.Visibility == VisibilityStyle::Hidden;
-}
-
-// The box inside the borders, which overflow hidden clips the children to.
-Rect PaddingBox(const Element& element, const InlineStyle& style, float x, float y)
-{
-    const Rect& rect = element.LayoutRect();
-    const float left = style.BorderLeftWidth.value_or(0.0f);
-    const float top = style.BorderTopWidth.value_or(0.0f);
-    const float right = style.BorderRightWidth.value_or(0.0f);
-    const float bottom = style.BorderBottomWidth.value_or(0.0f);
-    return { x + left, y + top, rect.Width - left - right, rect.Height - top - bottom };
-}
-
-std::shared_ptr<Element> PickIn(const std::shared_ptr<Element>& element, float originX, float originY, Vector2 point)
+// Picking reads the effective style, sheets included, and the screen's geometry, so it takes the
+// pointer where the screen paints.
+std::shared_ptr<Element> PickIn(const std::shared_ptr<Element>& element, const Affine& parentTransform, Vector2 point)
 {
     const InlineStyle style = StyleResolver::Compute(*element);
-    if (Hides(style)) {
+    if (ElementGeometry::Hides(style)) {
         return nullptr;
     }
-    const ResolvedStyle resolved = element->Resolved();
-    const Rect& rect = element->LayoutRect();
-    const float x = originX + rect.X + resolved.Translate.X;
-    const float y = originY + rect.Y + resolved.Translate.Y;
+    const Affine transform = parentTransform.Then(ElementGeometry::LocalTransform(*element));
+    // An element scaled to nothing is nowhere.
+    const auto local = transform.Unmap(point);
+    if (!local) {
+        return nullptr;
+    }
     // A child sticking out of a clipping parent is not drawn there, so it takes no pointer there.
-    const bool clipped = style.Overflow == OverflowStyle::Hidden && !PaddingBox(*element, style, x, y).Contains(point.X, point.Y);
-    if (!clipped) {
+    if (ElementGeometry::ClipContains(*element, style, *local)) {
         const auto& children = element->Children();
         // Later children are drawn above earlier ones.
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (auto picked = PickIn(*it, x, y, point)) {
+            if (auto picked = PickIn(*it, transform, point)) {
                 return picked;
             }
         }
     }
-    if (element->GetPickingMode() == PickingMode::Position && Rect { x, y, rect.Width, rect.Height }.Contains(point.X, point.Y)) {
+    if (element->GetPickingMode() == PickingMode::Position && ElementGeometry::BoxContains(*element, style, *local)) {
         return element;
     }
     return nullptr;
@@ -71,9 +60,16 @@ UIDocument::UIDocument(Vector2 panelSize) : _panelSize(panelSize), _root(Element
 
 UIDocument::~UIDocument() = default;
 
-void UIDocument::UpdateLayout() { LayoutEngine::Run(_root, _panelSize); }
+void UIDocument::UpdateLayout()
+{
+    // What was added to the root since the popup opened stays under it.
+    if (const auto popup = Popup(); popup && _root->ChildAt(_root->ChildCount() - 1) != popup) {
+        popup->BringToFront();
+    }
+    LayoutEngine::Run(_root, _panelSize);
+}
 
-std::shared_ptr<Element> UIDocument::Pick(Vector2 position) const { return PickIn(_root, 0, 0, position); }
+std::shared_ptr<Element> UIDocument::Pick(Vector2 position) const { return PickIn(_root, Affine {}, position); }
 
 std::shared_ptr<Element> UIDocument::EventTarget(int pointerId, Vector2 position) const
 {
@@ -141,6 +137,50 @@ void UIDocument::ReleaseCapturesWithin(const Element& subtree)
         const auto element = entry.second.lock();
         return !element || subtree.Contains(*element);
     });
+}
+
+void UIDocument::ShowPopup(const Element& owner, std::shared_ptr<Element> popup)
+{
+    if (!popup) {
+        return;
+    }
+    if (const auto shown = Popup()) {
+        _popup.reset();
+        shown->RemoveFromHierarchy();
+    }
+    _popupOwner = owner.weak_from_this();
+    _popup = popup;
+    _root->Add(std::move(popup));
+}
+
+void UIDocument::ClosePopup(const Element& owner)
+{
+    if (_popupOwner.lock().get() != &owner) {
+        return;
+    }
+    // Forgotten first: leaving the tree comes back here through ClosePopupsWithin.
+    const auto popup = std::exchange(_popup, {}).lock();
+    _popupOwner.reset();
+    if (popup) {
+        popup->RemoveFromHierarchy();
+    }
+}
+
+std::shared_ptr<Element> UIDocument::Popup() const
+{
+    auto popup = _popup.lock();
+    if (!popup || popup->Document().get() != this) {
+        return nullptr;
+    }
+    return popup;
+}
+
+void UIDocument::ClosePopupsWithin(const Element& subtree)
+{
+    const auto owner = _popupOwner.lock();
+    if (owner && subtree.Contains(*owner)) {
+        ClosePopup(*owner);
+    }
 }
 
 std::shared_ptr<Element> UIDocument::PointerCaptureElement(int pointerId) const

@@ -26,8 +26,10 @@ public:
     // element whose rectangle changed. Run it once per frame, after the frame's UI changes.
     void UpdateLayout();
 
-    // The topmost element under a panel point that takes pointer events, or none. Hidden elements
-    // and the parts of children outside a parent with overflow hidden are not under any point.
+    // The topmost element under a panel point that takes pointer events, or none. An element is
+    // under the points where the screen draws its box (ElementGeometry): translated and scaled,
+    // its rounded corners cut off, its children clipped by a parent with overflow hidden. Hidden
+    // elements are under no point; transparent ones still are.
     std::shared_ptr<Element> Pick(Vector2 position) const;
 
     // Pointer input in panel pixels (y downward). A pointer captured by an element goes to it;
@@ -46,6 +48,16 @@ public:
     // Ends the captures held by the subtree's elements; called when it leaves the document.
     void ReleaseCapturesWithin(const Element& subtree);
 
+    // An element's popup (a drop-down's list): laid over the whole tree, as the root's last child,
+    // until its owner closes it or leaves the document. One at a time: a new one closes the last.
+    void ShowPopup(const Element& owner, std::shared_ptr<Element> popup);
+    // Closes the popup when that element owns it.
+    void ClosePopup(const Element& owner);
+    // The open popup while it is in this document, otherwise none.
+    std::shared_ptr<Element> Popup() const;
+    // Closes the popup of an owner within the subtree; called when it leaves the document.
+    void ClosePopupsWithin(const Element& subtree);
+
 private:
     explicit UIDocument(Vector2 panelSize);
 
@@ -56,6 +68,8 @@ private:
     std::map<int, std::weak_ptr<Element>> _captures;
     // The element that took each pointer's down, for the click at its up.
     std::map<int, std::weak_ptr<Element>> _pressed;
+    std::weak_ptr<const Element> _popupOwner;
+    std::weak_ptr<Element> _popup;
 };
 
 } // namespace Platform::UI

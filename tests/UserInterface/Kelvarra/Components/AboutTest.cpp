@@ -1,4 +1,5 @@
 #include "Platform/UI/DropDown.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Toggle.h"
 #include "Support/LogCapture.h"
 #include "UserInterface/Kelvarra/Components/PagesFixture.h"
@@ -8,6 +9,7 @@ namespace {
 
 using KelvarraUI::Theme;
 using Platform::UI::DropDown;
+using Platform::UI::Label;
 using Platform::UI::Toggle;
 
 class AboutTest : public PagesFixture {
@@ -70,6 +72,44 @@ TEST_F(AboutTest, TheThemeChoiceIsAppStateOnly)
     Navigate(KelvarraRoutes::Home);
     Open();
     EXPECT_EQ(Themes()->Value(), "Light");
+    EXPECT_TRUE(Store->Entries().empty()) << "nothing persisted";
+}
+
+// The drop-down as a finger uses it: it opens its list over the page, a tap on a choice takes it,
+// a tap beside the list only closes it.
+TEST_F(AboutTest, TheThemeIsChosenByTappingTheDropDownAndThenAChoice)
+{
+    Open();
+    Click(Themes());
+    ASSERT_TRUE(Themes()->IsOpen());
+    std::shared_ptr<Label> light;
+    for (const auto& choice : Document->Root()->Query<Label>(DropDown::ChoiceName)) {
+        if (choice->Text() == "Light") {
+            light = choice;
+        }
+    }
+    ASSERT_TRUE(light) << "the layout's choices are listed";
+    EXPECT_EQ(Document->Root()->Query<Label>(DropDown::ChoiceName).size(), 2U);
+    Click(light);
+    EXPECT_FALSE(Themes()->IsOpen());
+    EXPECT_EQ(Themes()->Value(), "Light");
+    EXPECT_EQ(Host->CurrentTheme.Value(), Theme::Light);
+
+    // Beside the list, over another row: the list closes and the row is not followed.
+    Click(Themes());
+    ASSERT_TRUE(Themes()->IsOpen());
+    const auto point = Middle(Find("PrivacyPolicyOption"));
+    Document->SendPointerDown(1, point);
+    Document->SendPointerUp(1, point);
+    EXPECT_FALSE(Themes()->IsOpen());
+    EXPECT_EQ(Host->CurrentRoute.Value(), KelvarraRoutes::About);
+    EXPECT_EQ(Host->CurrentTheme.Value(), Theme::Light);
+
+    // Leaving the page closes an open list.
+    Click(Themes());
+    ASSERT_TRUE(Themes()->IsOpen());
+    Navigate(KelvarraRoutes::Home);
+    EXPECT_FALSE(Document->Root()->Q(DropDown::OverlayName));
     EXPECT_TRUE(Store->Entries().empty()) << "nothing persisted";
 }
 
