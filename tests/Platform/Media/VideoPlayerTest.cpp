@@ -2,7 +2,7 @@
 #include "Platform/Core/LoopFixture.h"
 #include "Platform/Media/RenderTexture.h"
 #include "Platform/Media/VideoClip.h"
-#include "Platform/Media/VideoFrameCode.h"
+#include "Support/VideoFrameCode.h"
 #include "Platform/Media/VideoPlayer.h"
 
 #include <functional>
@@ -15,7 +15,7 @@
 namespace {
 
 using Platform::VideoClip;
-using Platform::VideoFrameCode;
+using Testing::VideoFrameCode;
 using Platform::VideoPlayer;
 using Journal = std::vector<std::string>;
 
@@ -46,8 +46,8 @@ protected:
         return VideoFrameCode::FrameOf(*Target, clip->Name());
     }
 
-    std::shared_ptr<const VideoClip> Clip { VideoClip::Create("A", 40, 40, 4, 10.0) };
-    std::shared_ptr<const VideoClip> Other { VideoClip::Create("B", 40, 40, 3, 10.0) };
+    std::shared_ptr<const VideoClip> Clip { Testing::VideoFrameCode::Clip("A", 40, 40, 4, 10.0) };
+    std::shared_ptr<const VideoClip> Other { Testing::VideoFrameCode::Clip("B", 40, 40, 3, 10.0) };
     std::shared_ptr<Platform::RenderTexture> Target { Platform::RenderTexture::Create(48, 60) };
     Journal Events;
 };
