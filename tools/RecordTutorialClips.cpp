@@ -284,13 +284,14 @@ struct Clip {
 
 Pose ReadingPose(const Platform::SitePlaque& plaque) { return Platform::CameraPath::LookAt(plaque, ReadingDistance); }
 
-// Held low at the reading distance, looking down at the paving before the wall.
+// Held low at the reading distance, looking down at the foot of the wall, the plaque's lower edge
+// at the top of the view.
 Pose LoweredPose(const Platform::SitePlaque& plaque)
 {
     const Pose reading = ReadingPose(plaque);
-    const Vec3 position { reading.Position.x + 0.05f, reading.Position.y - 0.35f, reading.Position.z - 0.1f };
-    const float pitch = 55.0f * std::numbers::pi_v<float> / 180.0f;
-    const Vec3 forward { -0.15f, -std::sin(pitch), std::cos(pitch) };
+    const Vec3 position { reading.Position.x + 0.05f, reading.Position.y - 0.25f, reading.Position.z - 0.1f };
+    const float pitch = 24.0f * std::numbers::pi_v<float> / 180.0f;
+    const Vec3 forward { -0.2f, -std::sin(pitch), std::cos(pitch) };
     return { position, Quat::LookRotation(forward, Vec3::Up()) };
 }
 

@@ -379,6 +379,26 @@ TEST_F(VideoCacheTest, FailuresAreLogLinesAndLeaveThePlayingClipAlone)
     EXPECT_EQ(log.Texts(), std::vector<std::string> { "[KVVideoPlayerElement] Player not initialised." });
 }
 
+TEST_F(VideoCacheTest, AClipWhoseFileIsMissingKeepsItsPlaceholderUp)
+{
+    const auto cache = MakeCache(40, 40);
+    cache->SetVisualElement(Container);
+    const auto missing = VideoClip::Create("Gone", 40, 40, 3, 10.0, "/nonexistent/Gone.webm");
+    const auto placeholder = Platform::Texture2D::Create(2, 2);
+    cache->PrepareVideo(MakeEntry(missing, placeholder));
+    Testing::LogCapture log;
+    cache->Play("Gone");
+    Steps(6, 0.1);
+    EXPECT_EQ(Background(), placeholder);
+    EXPECT_EQ(log.Count("[VideoPlayer] The video /nonexistent/Gone.webm cannot be played"), 1);
+
+    // The next clip plays as usual.
+    cache->PrepareVideo(MakeEntry(ClipA, Platform::Texture2D::Create(2, 2)));
+    cache->Play("A");
+    Steps(2, 0.1);
+    EXPECT_EQ(Shown("A"), 0);
+}
+
 TEST_F(VideoCacheTest, PreparingANameTwiceKeepsTheFirstEntryAndGoesOn)
 {
     const auto cache = MakeCache(40, 40);
