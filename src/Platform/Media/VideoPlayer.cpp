@@ -205,10 +205,6 @@ void VideoPlayer::ShowFrame(int index)
     }
 }
 
-} // namespace Platform
-
-namespace Platform {
-
 void VideoPlayer::RenderFrame(int index)
 {
     std::string error;
