@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view json(reinterpret_cast<const char*>(data), size);
     std::string error;
-    const auto clip = VideoClip::FromJson(json, error);
+    const auto clip = VideoClip::FromJson(json, "clip.webm", error);
     FUZZ_CHECK(clip || !error.empty());
     if (clip) {
-        // The player divides by these and draws frame codes of 16 bits.
+        // The player divides by these.
         FUZZ_CHECK(!clip->Name().empty());
         FUZZ_CHECK(clip->Width() >= 1 && clip->Width() <= VideoClip::MaxSize);
         FUZZ_CHECK(clip->Height() >= 1 && clip->Height() <= VideoClip::MaxSize);

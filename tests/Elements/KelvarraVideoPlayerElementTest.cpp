@@ -49,8 +49,8 @@ protected:
                                                                                         : std::nullopt;
     }
 
-    std::shared_ptr<const VideoClip> ClipA { VideoClip::Create("A", 40, 40, 3, 10.0) };
-    std::shared_ptr<const VideoClip> ClipB { VideoClip::Create("B", 32, 48, 2, 10.0) };
+    std::shared_ptr<const VideoClip> ClipA { Testing::VideoFrameCode::Clip("A", 40, 40, 3, 10.0) };
+    std::shared_ptr<const VideoClip> ClipB { Testing::VideoFrameCode::Clip("B", 40, 60, 2, 10.0) };
 };
 
 TEST_F(KelvarraVideoPlayerElementTest, ALayoutDeclaresItWithWidthAndHeightThatOnlySetTheReportedSize)
@@ -136,8 +136,8 @@ TEST_F(KelvarraVideoPlayerElementTest, CapturesThumbnailsAndKeepsTheFirstEntryOf
     element->Play("B");
     const auto thumbnail = std::dynamic_pointer_cast<Platform::Texture2D>(Background(element));
     ASSERT_NE(thumbnail, nullptr);
-    EXPECT_EQ(thumbnail->Width(), 32);
-    EXPECT_EQ(thumbnail->Height(), 48);
+    EXPECT_EQ(thumbnail->Width(), 40);
+    EXPECT_EQ(thumbnail->Height(), 60);
     EXPECT_EQ(FrameShown(thumbnail, "B"), 0);
     EXPECT_EQ(authored->LoadingPlaceHolder, nullptr);
 

@@ -22,6 +22,7 @@ using Testing::FrameShown;
 using Testing::LiveObjectsNamed;
 using Testing::MakeEntry;
 using Testing::MakeSequence;
+using Testing::ShowsFileFrame;
 
 constexpr double Frame15 = 1.0 / 15.0;
 
@@ -50,10 +51,10 @@ protected:
 
     std::shared_ptr<Element> Container { Element::Create() };
     // Small clips at 10 frames a second for the cases that need no authored clip.
-    std::shared_ptr<const VideoClip> ClipA { VideoClip::Create("A", 40, 40, 3, 10.0) };
-    std::shared_ptr<const VideoClip> ClipB { VideoClip::Create("B", 40, 40, 4, 10.0) };
-    std::shared_ptr<const VideoClip> ClipC { VideoClip::Create("C", 40, 40, 2, 10.0) };
-    std::shared_ptr<const VideoClip> ClipD { VideoClip::Create("D", 40, 40, 2, 10.0) };
+    std::shared_ptr<const VideoClip> ClipA { Testing::VideoFrameCode::Clip("A", 40, 40, 3, 10.0) };
+    std::shared_ptr<const VideoClip> ClipB { Testing::VideoFrameCode::Clip("B", 40, 40, 4, 10.0) };
+    std::shared_ptr<const VideoClip> ClipC { Testing::VideoFrameCode::Clip("C", 40, 40, 2, 10.0) };
+    std::shared_ptr<const VideoClip> ClipD { Testing::VideoFrameCode::Clip("D", 40, 40, 2, 10.0) };
 };
 
 TEST_F(VideoCacheTest, KeepsOneInstanceThatSurvivesSceneLoads)
@@ -142,11 +143,11 @@ TEST_F(VideoCacheTest, ASequenceShowsTheStartClipThenItsLoopClipWithTheirPlaceho
     Play15(1);
     EXPECT_EQ(Background(), introPlaceholder) << "the player is still preparing";
     Play15(1);
-    EXPECT_EQ(Shown("Tutorial_ScanIntro"), 0);
+    EXPECT_TRUE(ShowsFileFrame(Background(), *intro, 0));
     EXPECT_EQ(Background()->Width(), 750);
     EXPECT_EQ(Background()->Height(), 1080);
     Play15(29);
-    EXPECT_EQ(Shown("Tutorial_ScanIntro"), 29);
+    EXPECT_TRUE(ShowsFileFrame(Background(), *intro, 29));
     EXPECT_EQ(completions, 0);
 
     // The start clip's end switches to the loop clip, whose placeholder shows while it prepares.
@@ -154,17 +155,19 @@ TEST_F(VideoCacheTest, ASequenceShowsTheStartClipThenItsLoopClipWithTheirPlaceho
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Background(), loopPlaceholder);
     Play15(2);
-    EXPECT_EQ(Shown("Tutorial_ScanLoop"), 0);
+    EXPECT_TRUE(ShowsFileFrame(Background(), *loop, 0));
     Play15(44);
-    EXPECT_EQ(Shown("Tutorial_ScanLoop"), 44);
+    EXPECT_TRUE(ShowsFileFrame(Background(), *loop, 44));
 
     // The loop clip loops with no further switch: one completion per pass, no placeholder.
     for (int pass = 1; pass <= 2; ++pass) {
         Play15(1);
         EXPECT_EQ(completions, 1 + pass);
-        EXPECT_EQ(Shown("Tutorial_ScanLoop"), 0);
-        Play15(44);
-        EXPECT_EQ(Shown("Tutorial_ScanLoop"), 44);
+        EXPECT_TRUE(ShowsFileFrame(Background(), *loop, 0));
+        Play15(22);
+        EXPECT_TRUE(ShowsFileFrame(Background(), *loop, 22));
+        Play15(22);
+        EXPECT_TRUE(ShowsFileFrame(Background(), *loop, 44));
     }
     EXPECT_EQ(log.Count("[KVVideoPlayerElement]"), 2) << "no error on the way";
 }
@@ -276,9 +279,9 @@ TEST_F(VideoCacheTest, ASequencePlayedByACompletionHandlerIsNotOverriddenByTheSw
 
 TEST_F(VideoCacheTest, AnEntryWithoutPlaceholderGetsItsFirstFrameCapturedInTheCachesCopy)
 {
-    const auto cache = MakeCache(40, 40);
+    const auto cache = MakeCache(80, 120);
     cache->SetVisualElement(Container);
-    const auto bigClip = VideoClip::Create("Big", 64, 96, 5, 10.0);
+    const auto bigClip = Testing::VideoFrameCode::Clip("Big", 64, 96, 5, 10.0);
     const auto authored = MakeEntry(bigClip);
     const auto other = MakeEntry(ClipB);
     const auto shownBefore = Platform::Texture2D::Create(2, 2);
@@ -374,6 +377,26 @@ TEST_F(VideoCacheTest, FailuresAreLogLinesAndLeaveThePlayingClipAlone)
     }
     cache->Play("A");
     EXPECT_EQ(log.Texts(), std::vector<std::string> { "[KVVideoPlayerElement] Player not initialised." });
+}
+
+TEST_F(VideoCacheTest, AClipWhoseFileIsMissingKeepsItsPlaceholderUp)
+{
+    const auto cache = MakeCache(40, 40);
+    cache->SetVisualElement(Container);
+    const auto missing = VideoClip::Create("Gone", 40, 40, 3, 10.0, "/nonexistent/Gone.webm");
+    const auto placeholder = Platform::Texture2D::Create(2, 2);
+    cache->PrepareVideo(MakeEntry(missing, placeholder));
+    Testing::LogCapture log;
+    cache->Play("Gone");
+    Steps(6, 0.1);
+    EXPECT_EQ(Background(), placeholder);
+    EXPECT_EQ(log.Count("[VideoPlayer] The video /nonexistent/Gone.webm cannot be played"), 1);
+
+    // The next clip plays as usual.
+    cache->PrepareVideo(MakeEntry(ClipA, Platform::Texture2D::Create(2, 2)));
+    cache->Play("A");
+    Steps(2, 0.1);
+    EXPECT_EQ(Shown("A"), 0);
 }
 
 TEST_F(VideoCacheTest, PreparingANameTwiceKeepsTheFirstEntryAndGoesOn)

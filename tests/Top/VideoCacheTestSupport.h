@@ -6,7 +6,9 @@
 #include "Platform/Media/RenderTexture.h"
 #include "Platform/Media/Texture2D.h"
 #include "Platform/Media/VideoClip.h"
-#include "Platform/Media/VideoFrameCode.h"
+#include "Platform/Media/VideoDecoder.h"
+#include "Platform/Services/FileSystem.h"
+#include "Support/VideoFrameCode.h"
 #include "Platform/Services/ResourceStore.h"
 #include "Platform/UI/ITexture.h"
 #include "UserInterface/Kelvarra/VideoEntry.h"
@@ -18,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Testing {
 
@@ -56,12 +59,32 @@ inline int LiveObjectsNamed(std::string_view name)
 inline std::optional<int> FrameShown(const std::shared_ptr<Platform::ITexture>& picture, std::string_view clipName)
 {
     if (const auto target = std::dynamic_pointer_cast<Platform::RenderTexture>(picture)) {
-        return Platform::VideoFrameCode::FrameOf(*target, clipName);
+        return Testing::VideoFrameCode::FrameOf(*target, clipName);
     }
     if (const auto texture = std::dynamic_pointer_cast<Platform::Texture2D>(picture)) {
-        return Platform::VideoFrameCode::FrameOf(*texture, clipName);
+        return Testing::VideoFrameCode::FrameOf(*texture, clipName);
     }
     return std::nullopt;
+}
+
+// Whether a live render target shows frame `index` of the clip's file, decoded and scaled to its
+// size as a player shows it. For clips that carry no frame code, such as the tutorial's.
+inline bool ShowsFileFrame(const std::shared_ptr<Platform::ITexture>& picture, const Platform::VideoClip& clip, int index)
+{
+    const auto target = std::dynamic_pointer_cast<Platform::RenderTexture>(picture);
+    if (!target) {
+        return false;
+    }
+    std::string error;
+    const auto decoder = Platform::VideoDecoder::Open(Platform::FileSystem::ReadAllBytes(clip.File()), error);
+    while (decoder && decoder->Position() < index && decoder->Next(error)) {
+    }
+    if (!decoder || decoder->Position() != index) {
+        return false;
+    }
+    std::vector<std::uint8_t> expected(target->Pixels().size());
+    decoder->Copy(expected, target->Width(), target->Height());
+    return std::ranges::equal(expected, target->Pixels());
 }
 
 } // namespace Testing

@@ -34,8 +34,9 @@ std::string Check(std::string_view name, int width, int height, int frameCount, 
 
 } // namespace
 
-VideoClip::VideoClip(std::string name, int width, int height, int frameCount, double frameRate)
+VideoClip::VideoClip(std::string name, int width, int height, int frameCount, double frameRate, std::filesystem::path file)
     : _name(std::move(name))
+    , _file(std::move(file))
     , _width(width)
     , _height(height)
     , _frameCount(frameCount)
@@ -43,15 +44,16 @@ VideoClip::VideoClip(std::string name, int width, int height, int frameCount, do
 {
 }
 
-std::shared_ptr<const VideoClip> VideoClip::Create(std::string name, int width, int height, int frameCount, double frameRate)
+std::shared_ptr<const VideoClip> VideoClip::Create(std::string name, int width, int height, int frameCount, double frameRate,
+    std::filesystem::path file)
 {
     if (const std::string problem = Check(name, width, height, frameCount, frameRate); !problem.empty()) {
         throw std::invalid_argument("video clip: " + problem);
     }
-    return std::shared_ptr<const VideoClip>(new VideoClip(std::move(name), width, height, frameCount, frameRate));
+    return std::shared_ptr<const VideoClip>(new VideoClip(std::move(name), width, height, frameCount, frameRate, std::move(file)));
 }
 
-std::shared_ptr<const VideoClip> VideoClip::FromJson(std::string_view json, std::string& error)
+std::shared_ptr<const VideoClip> VideoClip::FromJson(std::string_view json, std::filesystem::path file, std::string& error)
 {
     nlohmann::json document;
     try {
@@ -97,7 +99,7 @@ std::shared_ptr<const VideoClip> VideoClip::FromJson(std::string_view json, std:
     if (!error.empty()) {
         return nullptr;
     }
-    return Create(clipName, width, height, frameCount, frameRate);
+    return Create(clipName, width, height, frameCount, frameRate, std::move(file));
 }
 
 std::shared_ptr<const VideoClip> VideoClip::Load(std::string_view name)
@@ -109,7 +111,7 @@ std::shared_ptr<const VideoClip> VideoClip::Load(std::string_view name)
         return nullptr;
     }
     std::string error;
-    auto clip = FromJson(*text, error);
+    auto clip = FromJson(*text, ResourceStore::Root() / "Videos" / (std::string(name) + ".webm"), error);
     if (!clip) {
         Log::Error(fmt::format("[VideoClip] The clip {} is not loaded: {}", asset, error));
         return nullptr;

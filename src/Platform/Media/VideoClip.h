@@ -1,30 +1,34 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace Platform {
 
-// A clip authored under content/Videos as a small JSON file (name, width, height, frameCount,
-// frameRate). Its frames are drawn rather than decoded (VideoFrameCode), so a test can tell from
-// the pixels which clip and frame a picture shows.
+// A clip authored under content/Videos: a video file "<name>.webm" and its record "<name>.json"
+// (name, width, height, frameCount, frameRate), which the player keeps time by. The file is only
+// read when the clip is played, so a clip whose file is missing or broken still loads, and its
+// player reports the error.
 class VideoClip {
 public:
     static constexpr int MaxSize = 4096;
-    // The frame code holds 16 bits.
     static constexpr int MaxFrameCount = 65535;
     static constexpr double MaxFrameRate = 1000.0;
 
     // Throws std::invalid_argument for an empty name, a side outside 1..MaxSize, a frame count
     // outside 1..MaxFrameCount or a rate that is not in (0, MaxFrameRate].
-    static std::shared_ptr<const VideoClip> Create(std::string name, int width, int height, int frameCount, double frameRate);
-    // None with `error` set when the text is not a valid clip.
-    static std::shared_ptr<const VideoClip> FromJson(std::string_view json, std::string& error);
-    // The clip "Videos/<name>.json" of the resource store; none after an error line.
+    static std::shared_ptr<const VideoClip> Create(std::string name, int width, int height, int frameCount, double frameRate,
+        std::filesystem::path file);
+    // None with `error` set when the text is not a valid clip; the clip's file is the one given.
+    static std::shared_ptr<const VideoClip> FromJson(std::string_view json, std::filesystem::path file, std::string& error);
+    // The clip "Videos/<name>.json" of the resource store with its file "Videos/<name>.webm"; none
+    // after an error line.
     static std::shared_ptr<const VideoClip> Load(std::string_view name);
 
     const std::string& Name() const { return _name; }
+    const std::filesystem::path& File() const { return _file; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     int FrameCount() const { return _frameCount; }
@@ -33,9 +37,10 @@ public:
     double Length() const { return _frameCount / _frameRate; }
 
 private:
-    VideoClip(std::string name, int width, int height, int frameCount, double frameRate);
+    VideoClip(std::string name, int width, int height, int frameCount, double frameRate, std::filesystem::path file);
 
     std::string _name;
+    std::filesystem::path _file;
     int _width { 0 };
     int _height { 0 };
     int _frameCount { 0 };

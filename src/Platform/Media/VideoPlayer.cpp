@@ -6,10 +6,14 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Media/RenderTexture.h"
 #include "Platform/Media/VideoClip.h"
-#include "Platform/Media/VideoFrameCode.h"
+#include "Platform/Media/VideoDecoder.h"
+#include "Platform/Services/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+
+#include <fmt/format.h>
 
 namespace Platform {
 
@@ -19,6 +23,9 @@ namespace {
 constexpr double FrameEpsilon = 1e-3;
 
 } // namespace
+
+VideoPlayer::VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::OnCreated()
 {
@@ -36,12 +43,16 @@ void VideoPlayer::OnDestroyed()
     ++_generation;
     _playing = false;
     _prepareCountdown = 0;
+    _decoder.reset();
 }
 
 void VideoPlayer::SetClip(std::shared_ptr<const VideoClip> clip)
 {
     ++_generation;
     _clip = std::move(clip);
+    _decoder.reset();
+    _broken = false;
+    _breakReported = false;
     _prepareCountdown = 0;
     _prepared = false;
     _playing = false;
@@ -58,10 +69,33 @@ void VideoPlayer::Prepare()
         Log::Warning("[VideoPlayer] Prepare without a clip does nothing.");
         return;
     }
-    if (_prepareCountdown > 0) {
+    if (_prepareCountdown > 0 || !OpenFile()) {
         return;
     }
     _prepareCountdown = _prepared ? 1 : PrepareFrames;
+}
+
+bool VideoPlayer::OpenFile()
+{
+    if (_decoder) {
+        return true;
+    }
+    const auto& file = _clip->File();
+    std::string error;
+    try {
+        _decoder = VideoDecoder::Open(FileSystem::ReadAllBytes(file), error);
+    } catch (const std::exception& readError) {
+        error = readError.what();
+    }
+    if (_decoder && _decoder->FrameCount() < _clip->FrameCount()) {
+        error = fmt::format("it holds {} frames, its record {}", _decoder->FrameCount(), _clip->FrameCount());
+        _decoder.reset();
+    }
+    if (!_decoder) {
+        Log::Error(fmt::format("[VideoPlayer] The video {} cannot be played: {}", file.string(), error));
+        return false;
+    }
+    return true;
 }
 
 void VideoPlayer::Play()
@@ -74,6 +108,9 @@ void VideoPlayer::Play()
         return;
     }
     if (!_prepared && _prepareCountdown == 0) {
+        if (!OpenFile()) {
+            return;
+        }
         _prepareCountdown = PrepareFrames;
     }
     if (!_playing && _frame >= 0 && _time * _clip->FrameRate() + FrameEpsilon >= _clip->FrameCount()) {
@@ -161,11 +198,32 @@ void VideoPlayer::ShowFrame(int index)
 {
     _frame = index;
     if (RenderMode == VideoRenderMode::RenderTexture && TargetTexture) {
-        VideoFrameCode::Draw(TargetTexture->Pixels(), TargetTexture->Width(), TargetTexture->Height(), *_clip, index);
+        RenderFrame(index);
     }
     if (SendFrameReadyEvents) {
         OnFrameReady.Raise(*this, index);
     }
+}
+
+void VideoPlayer::RenderFrame(int index)
+{
+    std::string error;
+    if (index < _decoder->Position()) {
+        _broken = !_decoder->Rewind(error);
+    }
+    while (!_broken && _decoder->Position() < index) {
+        if (!_decoder->Next(error)) {
+            _broken = true;
+            if (error.empty()) {
+                error = fmt::format("the stream ends after {} frames", _decoder->Position() + 1);
+            }
+        }
+    }
+    if (_broken && !_breakReported) {
+        _breakReported = true;
+        Log::Error(fmt::format("[VideoPlayer] The video {} breaks off at frame {}: {}", _clip->File().string(), index, error));
+    }
+    _decoder->Copy(TargetTexture->Pixels(), TargetTexture->Width(), TargetTexture->Height());
 }
 
 } // namespace Platform

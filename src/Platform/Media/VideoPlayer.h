@@ -12,16 +12,22 @@ namespace Platform {
 class GameObject;
 class RenderTexture;
 class VideoClip;
+class VideoDecoder;
 
 // A video player, a component of a scene object. At the start of every frame of the loop
 // (FrameLoop::OnFrameBegin) it moves its clock on by the frame's delta and renders the frame the
-// clock has reached into its target. Preparing a clip takes PrepareFrames frames, like a decoder
-// opening a file. Events run on the main thread with the player as sender; a handler may set
-// another clip or destroy the player's scene object, and the player then does nothing more in
-// that frame.
+// clock has reached into its target, decoding the clip's file up to it; the clock and the frame
+// count are the clip record's. Preparing opens the file and decodes its first frame at once, and
+// completes PrepareFrames frames later. A file that is missing, unreadable, or holds fewer frames
+// than its record is an error line naming it, and the clip never becomes prepared; a stream that
+// breaks off while playing is an error line too, and its last good picture stays. Events run on
+// the main thread with the player as sender; a handler may set another clip or destroy the
+// player's scene object, and the player then does nothing more in that frame.
 class VideoPlayer final : public SceneObject {
 public:
     static constexpr int PrepareFrames = 2;
+
+    ~VideoPlayer() override;
 
     // Settings, with the start values of a new player.
     VideoRenderMode RenderMode { VideoRenderMode::APIOnly };
@@ -41,8 +47,8 @@ public:
     // keeps its last picture.
     void SetClip(std::shared_ptr<const VideoClip> clip);
 
-    // Starts preparing the clip; OnPrepareCompleted follows. On a prepared player it reports
-    // completion again at the next frame.
+    // Starts preparing the clip; OnPrepareCompleted follows unless its file cannot be played. On a
+    // prepared player it reports completion again at the next frame.
     void Prepare();
     // Prepares first when needed. Resumes after a pause; after the end of a clip that does not
     // loop, plays it from the start.
@@ -75,14 +81,22 @@ protected:
 
 private:
     friend class Platform::GameObject;
-    VideoPlayer() = default;
+    VideoPlayer();
 
+    // Opens the clip's file unless it is open; false after an error line.
+    bool OpenFile();
     void Step();
     void ShowDueFrame();
     void ShowFrame(int index);
+    // Decodes up to the frame into the target; the last good picture stays when the stream breaks.
+    void RenderFrame(int index);
     bool IsCurrent(std::uint64_t generation) const { return !IsDestroyed() && generation == _generation; }
 
     std::shared_ptr<const VideoClip> _clip;
+    std::unique_ptr<VideoDecoder> _decoder;
+    // The stream broke in this pass; it is decoded again from its start at the next pass.
+    bool _broken { false };
+    bool _breakReported { false };
     EventSubscription _frameSubscription;
     // Frames until the preparation completes; 0 when none runs.
     int _prepareCountdown { 0 };

@@ -1,13 +1,9 @@
-#include "Platform/Media/PngCodec.h"
-#include "Platform/Media/RenderTexture.h"
-#include "Platform/Media/Texture2D.h"
 #include "Platform/Media/VideoClip.h"
-#include "Platform/Media/VideoFrameCode.h"
 #include "Platform/Services/ResourceStore.h"
 #include "Platform/Services/TemporaryFolder.h"
 #include "Support/LogCapture.h"
 
-#include <set>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +12,6 @@
 namespace {
 
 using Platform::VideoClip;
-using Platform::VideoFrameCode;
 
 TEST(VideoClip, TheAuthoredTutorialClipsLoadWithTheirValues)
 {
@@ -25,7 +20,6 @@ TEST(VideoClip, TheAuthoredTutorialClipsLoadWithTheirValues)
         int FrameCount;
     };
     const Authored authored[] = { { "Tutorial_ScanIntro", 30 }, { "Tutorial_ScanLoop", 45 }, { "Tutorial_PlaceLoop", 45 } };
-    std::set<std::uint32_t> colours;
     for (const auto& [name, frameCount] : authored) {
         const auto clip = VideoClip::Load(name);
         ASSERT_NE(clip, nullptr) << name;
@@ -34,9 +28,9 @@ TEST(VideoClip, TheAuthoredTutorialClipsLoadWithTheirValues)
         EXPECT_EQ(clip->Height(), 540);
         EXPECT_EQ(clip->FrameCount(), frameCount);
         EXPECT_DOUBLE_EQ(clip->Length(), frameCount / 15.0);
-        colours.insert(VideoFrameCode::ClipColour(name));
+        EXPECT_EQ(clip->File(), Platform::ResourceStore::Root() / "Videos" / (std::string(name) + ".webm"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(clip->File())) << clip->File();
     }
-    EXPECT_EQ(colours.size(), 3u) << "every clip needs a colour of its own";
 }
 
 TEST(VideoClip, RefusesTextsThatAreNoClip)
@@ -65,10 +59,10 @@ TEST(VideoClip, RefusesTextsThatAreNoClip)
     };
     for (const auto& [json, expected] : cases) {
         std::string error;
-        EXPECT_EQ(VideoClip::FromJson(json, error), nullptr) << json;
+        EXPECT_EQ(VideoClip::FromJson(json, "A.webm", error), nullptr) << json;
         EXPECT_NE(error.find(expected), std::string::npos) << json << " gave: " << error;
     }
-    EXPECT_THROW(VideoClip::Create("A", 4, 4, 1, 0.0), std::invalid_argument);
+    EXPECT_THROW(VideoClip::Create("A", 4, 4, 1, 0.0, "A.webm"), std::invalid_argument);
 }
 
 TEST(VideoClip, LoadLogsAMissingFileAMisnamedClipARefusedNameAndAnUnreadableNumber)
@@ -94,69 +88,6 @@ TEST(VideoClip, LoadLogsAMissingFileAMisnamedClipARefusedNameAndAnUnreadableNumb
     EXPECT_EQ(lines[1], "[VideoClip] The clip Videos/Other.json is not loaded: it is named 'Renamed'");
     EXPECT_EQ(lines[2], "[VideoClip] No clip Videos/../Videos/Other.json: the file is missing or its name is refused");
     EXPECT_TRUE(lines[3].starts_with("[VideoClip] The clip Videos/Huge.json is not loaded: it is not valid JSON")) << lines[3];
-}
-
-TEST(VideoFrameCode, ReadsBackTheClipAndFrameAtEverySize)
-{
-    const auto clip = VideoClip::Create("Tutorial_ScanLoop", 375, 540, VideoClip::MaxFrameCount, 30.0);
-    struct Size {
-        int Width;
-        int Height;
-    };
-    for (const auto [width, height] : { Size { 750, 1080 }, Size { 375, 540 }, Size { 20, 4 }, Size { 1080, 33 } }) {
-        for (const int frame : { 0, 1, 2, 255, 256, 40000, VideoClip::MaxFrameCount - 1 }) {
-            const auto picture = Platform::RenderTexture::Create(width, height);
-            VideoFrameCode::Draw(picture->Pixels(), width, height, *clip, frame);
-            EXPECT_EQ(VideoFrameCode::FrameOf(*picture, "Tutorial_ScanLoop"), frame) << width << "x" << height;
-            EXPECT_EQ(VideoFrameCode::FrameOf(*picture, "Tutorial_PlaceLoop"), std::nullopt) << width << "x" << height;
-        }
-    }
-}
-
-TEST(VideoFrameCode, FindsNoFrameInPicturesThatAreNone)
-{
-    const auto clip = VideoClip::Create("Clip", 19, 40, 10, 10.0);
-    const auto narrow = Platform::RenderTexture::Create(19, 40);
-    VideoFrameCode::Draw(narrow->Pixels(), 19, 40, *clip, 3);
-    EXPECT_EQ(VideoFrameCode::Read(narrow->Pixels(), 19, 40), std::nullopt);
-
-    const auto black = Platform::RenderTexture::Create(64, 64);
-    EXPECT_EQ(VideoFrameCode::Read(black->Pixels(), 64, 64), std::nullopt);
-
-    const auto bytes = Platform::ResourceStore::ReadBytes("Images/VideoPlaceholder_Tutorial_ScanIntro.png");
-    ASSERT_TRUE(bytes);
-    const auto placeholder = Platform::PngCodec::Decode(*bytes);
-    ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->Width, 375);
-    EXPECT_EQ(placeholder->Height, 540);
-    std::vector<std::uint8_t> rgba;
-    for (std::size_t i = 0; i < placeholder->Pixels.size(); i += 3) {
-        rgba.insert(rgba.end(), { placeholder->Pixels[i], placeholder->Pixels[i + 1], placeholder->Pixels[i + 2], 255 });
-    }
-    EXPECT_EQ(VideoFrameCode::Read(rgba, 375, 540), std::nullopt);
-
-    // A buffer of the wrong length is no picture.
-    EXPECT_EQ(VideoFrameCode::Read(black->Pixels().first(100), 64, 64), std::nullopt);
-}
-
-TEST(VideoFrameCode, TheBarMovesFromTheLeftEdgeToTheRightEdge)
-{
-    const auto clip = VideoClip::Create("Clip", 64, 64, 5, 10.0);
-    const auto barStart = [&](int frame) {
-        const auto picture = Platform::RenderTexture::Create(64, 64);
-        VideoFrameCode::Draw(picture->Pixels(), 64, 64, *clip, frame);
-        const auto pixels = picture->Pixels();
-        const std::size_t row = static_cast<std::size_t>(64 * 3 / 4) * 64 * 4;
-        for (int x = 0; x < 64; ++x) {
-            if (pixels[row + static_cast<std::size_t>(x) * 4] == 240) {
-                return x;
-            }
-        }
-        return -1;
-    };
-    EXPECT_EQ(barStart(0), 0);
-    EXPECT_EQ(barStart(2), 30);
-    EXPECT_EQ(barStart(4), 60);
 }
 
 } // namespace

@@ -2,9 +2,14 @@
 #include "Platform/Core/LoopFixture.h"
 #include "Platform/Media/RenderTexture.h"
 #include "Platform/Media/VideoClip.h"
-#include "Platform/Media/VideoFrameCode.h"
+#include "Support/VideoFrameCode.h"
 #include "Platform/Media/VideoPlayer.h"
+#include "Platform/Services/FileSystem.h"
+#include "Platform/Services/TemporaryFolder.h"
+#include "Support/LogCapture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +20,7 @@
 namespace {
 
 using Platform::VideoClip;
-using Platform::VideoFrameCode;
+using Testing::VideoFrameCode;
 using Platform::VideoPlayer;
 using Journal = std::vector<std::string>;
 
@@ -46,8 +51,8 @@ protected:
         return VideoFrameCode::FrameOf(*Target, clip->Name());
     }
 
-    std::shared_ptr<const VideoClip> Clip { VideoClip::Create("A", 40, 40, 4, 10.0) };
-    std::shared_ptr<const VideoClip> Other { VideoClip::Create("B", 40, 40, 3, 10.0) };
+    std::shared_ptr<const VideoClip> Clip { Testing::VideoFrameCode::Clip("A", 40, 40, 4, 10.0) };
+    std::shared_ptr<const VideoClip> Other { Testing::VideoFrameCode::Clip("B", 40, 40, 3, 10.0) };
     std::shared_ptr<Platform::RenderTexture> Target { Platform::RenderTexture::Create(48, 60) };
     Journal Events;
 };
@@ -192,6 +197,70 @@ TEST_F(VideoPlayerTest, WithoutARenderTargetModeTheTargetIsLeftAlone)
     Steps(3, 0.1);
     EXPECT_EQ(Take(), (Journal { "A prepared", "A frame 0", "A frame 1" }));
     EXPECT_EQ(VideoFrameCode::Read(Target->Pixels(), Target->Width(), Target->Height()), std::nullopt);
+}
+
+// A broken file is one error line naming it; the player never crashes. One that cannot be opened
+// never prepares, so the target keeps what it showed; one whose stream breaks off shows its last
+// good picture through the rest of the pass.
+TEST_F(VideoPlayerTest, ABrokenFileIsAnErrorNamingItAndTheTargetKeepsItsPicture)
+{
+    Testing::TemporaryFolder folder;
+    const auto good = folder.Path() / "good.mkv";
+    Testing::VideoFrameCode::WriteFile(good, "A", 40, 40, 8, 10);
+    const auto bytes = Platform::FileSystem::ReadAllBytes(good);
+    const auto write = [&](const char* name, std::vector<std::uint8_t> content) {
+        const auto file = folder.Path() / name;
+        Platform::FileSystem::WriteAllBytes(file, content);
+        return file;
+    };
+    std::vector<std::uint8_t> garbled = bytes;
+    for (std::size_t i = garbled.size() / 2; i < garbled.size(); ++i) {
+        garbled[i] ^= 0x5A;
+    }
+    const std::string text = "not a video";
+
+    struct Case {
+        const char* Name;
+        std::filesystem::path File;
+        // Errors that say so; a garbled stream may be refused at once or break off later.
+        std::vector<std::string> Errors;
+    };
+    const Case cases[] = {
+        { "missing", folder.Path() / "missing.mkv", { "cannot be played: " } },
+        { "empty", write("empty.mkv", {}), { "cannot be played: the file is empty" } },
+        { "text", write("text.mkv", { text.begin(), text.end() }), { "cannot be played: it is not a Matroska or WebM file" } },
+        { "cut after the header", write("header.mkv", { bytes.begin(), bytes.begin() + 300 }), { "cannot be played: " } },
+        { "cut in half", write("half.mkv", { bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2) }),
+            { "cannot be played: it holds " } },
+        { "garbled", write("garbled.mkv", garbled), { "cannot be played: ", "breaks off at frame " } },
+    };
+    for (const auto& [name, file, errors] : cases) {
+        SCOPED_TRACE(name);
+        const auto target = Platform::RenderTexture::Create(40, 40);
+        std::fill(target->Pixels().begin(), target->Pixels().end(), std::uint8_t { 7 });
+        Testing::LogCapture log;
+        auto player = MakePlayer();
+        player->TargetTexture = target;
+        player->SetClip(VideoClip::Create("A", 40, 40, 8, 10.0, file));
+        player->Play();
+        Steps(20, 0.1);
+        Take();
+
+        const auto lines = log.Texts();
+        ASSERT_EQ(lines.size(), 1u) << (lines.size() > 1 ? lines[1] : "");
+        EXPECT_EQ(log.Lines()[0].Level, Platform::LogLevel::Error);
+        const std::string start = "[VideoPlayer] The video " + file.string() + " ";
+        EXPECT_TRUE(lines[0].starts_with(start)) << lines[0];
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& error) {
+            return lines[0].find(error, start.size()) == start.size();
+        })) << lines[0];
+        if (lines[0].find("cannot be played") != std::string::npos) {
+            EXPECT_FALSE(player->IsPrepared());
+            EXPECT_EQ(player->Frame(), -1);
+            EXPECT_TRUE(std::all_of(target->Pixels().begin(), target->Pixels().end(), [](std::uint8_t value) { return value == 7; }));
+        }
+        player->Holder()->Destroy();
+    }
 }
 
 // Handlers that destroy the player or give it another clip from inside its own events.

@@ -190,6 +190,13 @@ protected:
         const auto texture = std::dynamic_pointer_cast<Platform::Texture2D>(Picture());
         return texture ? texture->Name : std::string();
     }
+    // The live picture is the frame the player is at, of the clip of that name.
+    bool ShowsPlayersFrame(std::string_view clipName) const
+    {
+        const auto player = Player();
+        return player && player->Clip() && player->Clip()->Name() == clipName && player->Frame() >= 0
+            && Testing::ShowsFileFrame(Picture(), *player->Clip(), player->Frame());
+    }
     static constexpr double Frame15 = 1.0 / 15.0;
 };
 
@@ -205,24 +212,24 @@ TEST_F(TutorialVideoTest, ThePagesPlayTheirVideosAndLeavingPauses)
     OpenFromScan();
     EXPECT_EQ(PlaceholderShown(), "VideoPlaceholder_Tutorial_ScanIntro") << "the page's Video element holds the cache's picture";
     Steps(4, Frame15);
-    EXPECT_TRUE(Testing::FrameShown(Picture(), "Tutorial_ScanIntro"));
+    EXPECT_TRUE(ShowsPlayersFrame("Tutorial_ScanIntro"));
 
     Click("Navigation-Right");
     EXPECT_EQ(PlaceholderShown(), "VideoPlaceholder_Tutorial_PlaceLoop");
     Steps(4, Frame15);
-    const auto frame = Testing::FrameShown(Picture(), "Tutorial_PlaceLoop");
-    ASSERT_TRUE(frame);
+    ASSERT_TRUE(ShowsPlayersFrame("Tutorial_PlaceLoop"));
+    const int frame = Player()->Frame();
 
     Navigate(KelvarraRoutes::About);
     EXPECT_FALSE(Player()->IsPlaying());
     Steps(4, Frame15);
-    EXPECT_EQ(Player()->Frame(), *frame) << "paused";
+    EXPECT_EQ(Player()->Frame(), frame) << "paused";
 
     Navigate(KelvarraRoutes::Tutorial);
     EXPECT_EQ(Player()->Clip()->Name(), "Tutorial_ScanIntro");
     EXPECT_EQ(PlaceholderShown(), "VideoPlaceholder_Tutorial_ScanIntro");
     Steps(4, Frame15);
-    EXPECT_TRUE(Testing::FrameShown(Picture(), "Tutorial_ScanIntro"));
+    EXPECT_TRUE(ShowsPlayersFrame("Tutorial_ScanIntro"));
 }
 
 } // namespace
