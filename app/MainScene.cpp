@@ -9,11 +9,9 @@
 #include "Platform/AR/ARSession.h"
 #include "Platform/AR/MemoryARCameraManager.h"
 #include "Platform/AR/MemoryARTrackedImageManager.h"
-#include "Platform/AR/Plane.h"
 #include "Platform/AR/PlaneManager.h"
 #include "Platform/AR/RaycastManager.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Pose.h"
 #include "Platform/Media/Camera.h"
 #include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Simulator/PlaqueLibrary.h"
@@ -58,10 +56,8 @@ MainScene::Objects MainScene::Build(const std::shared_ptr<Platform::SimulatedDev
     ui->AddComponent<Platform::UI::UIDocumentComponent>(Platform::UI::UIDocument::Create(screen));
     ui->AddComponent<UIManager>()->SetUserInterfaceComponent(ui->AddComponent<KelvarraUI::KelvarraUIComponent>());
 
-    // The floor the phone detects, for the placer's ray casts.
-    const auto planes = std::make_shared<Platform::PlaneManager>();
-    const Platform::FloorPlane& floor = device->World().Floor;
-    const auto floorPlane = planes->AddPlane(Platform::Pose { { floor.Centre.x, floor.Height, floor.Centre.y }, Platform::Quat::Identity() }, floor.Extent);
+    // The phone's plane detection finds the floor once AR runs, for the placer's ray casts.
+    const auto planes = device->Planes();
 
     const auto inputObject = Platform::GameObject::Create("Input");
     const auto input = inputObject->AddComponent<SimulatedInput>(device);
@@ -111,7 +107,7 @@ MainScene::Objects MainScene::Build(const std::shared_ptr<Platform::SimulatedDev
     manager->SetPrefabPlacerSystem(placer);
     manager->SetPrefabManipulatorSystem(manipulator);
 
-    return { device, cameraManager, device->ImageManager(), camera, floorPlane, scanner, placer, manipulator, manager };
+    return { device, cameraManager, device->ImageManager(), camera, planes, scanner, placer, manipulator, manager };
 }
 
 } // namespace Kelvarra

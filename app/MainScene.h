@@ -7,7 +7,7 @@ namespace Platform {
 class Camera;
 class MemoryARCameraManager;
 class MemoryARTrackedImageManager;
-class Plane;
+class PlaneManager;
 class PlaqueLibrary;
 class SimulatedDevice;
 }
@@ -36,7 +36,7 @@ public:
         std::shared_ptr<Platform::MemoryARCameraManager> CameraManager;
         std::shared_ptr<Platform::MemoryARTrackedImageManager> ImageManager;
         std::shared_ptr<Platform::Camera> MainCamera;
-        std::shared_ptr<Platform::Plane> Floor;
+        std::shared_ptr<Platform::PlaneManager> Planes;
         std::shared_ptr<KelvarraAR::ScannerSystem> Scanner;
         std::shared_ptr<KelvarraAR::PrefabPlacerSystem> Placer;
         std::shared_ptr<KelvarraAR::PrefabManipulatorSystem> Manipulator;

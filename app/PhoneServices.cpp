@@ -12,9 +12,9 @@ namespace Kelvarra {
 
 PhoneServices::PhoneServices(const VisitOptions& options)
 {
+    _previousDataFolder = Platform::Folders::PersistentDataPathSetting();
     if (!options.DataFolder.empty()) {
         Platform::Folders::SetPersistentDataPath(options.DataFolder);
-        _dataFolderSet = true;
     }
     _previousPreferences = Platform::Preferences::Install(std::make_shared<Platform::FilePreferences>(Platform::Folders::PersistentDataPath()));
     _galleryFolder = options.GalleryFolder.empty() ? Platform::Folders::PersistentDataPath() / "Gallery" : options.GalleryFolder;
@@ -26,6 +26,7 @@ PhoneServices::PhoneServices(const VisitOptions& options)
     Platform::UrlOpener::SetPrintOnly(options.PrintUrls);
 
     _previousArState = Platform::ARSession::State();
+    _previousArEnabled = Platform::ARSession::Enabled();
     _previousScreenWidth = Platform::Screen::Width();
     _previousScreenHeight = Platform::Screen::Height();
     _previousOrientation = Platform::Screen::Orientation();
@@ -36,13 +37,11 @@ PhoneServices::~PhoneServices()
 {
     Platform::Screen::Set(_previousScreenWidth, _previousScreenHeight, _previousOrientation);
     Platform::ARSession::SetState(_previousArState);
-    Platform::ARSession::SetEnabled(true);
+    Platform::ARSession::SetEnabled(_previousArEnabled);
     Platform::UrlOpener::SetPrintOnly(_previousPrintOnly);
     Platform::Gallery::Install(_previousGallery);
     Platform::Preferences::Install(_previousPreferences);
-    if (_dataFolderSet) {
-        Platform::Folders::SetPersistentDataPath({});
-    }
+    Platform::Folders::SetPersistentDataPath(_previousDataFolder);
 }
 
 } // namespace Kelvarra

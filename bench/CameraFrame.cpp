@@ -63,6 +63,12 @@ std::shared_ptr<SimulatedDevice> StartedDevice(float angle, bool spoilt)
 void CameraFrame(benchmark::State& state, float angle, bool spoilt)
 {
     const auto device = StartedDevice(angle, spoilt);
+    // Drifting a centimetre a second, as a phone in hand does: every frame is drawn afresh.
+    device->PoseSource = [path = device->Path()](double time) {
+        Pose pose = path.Evaluate(time);
+        pose.Position.x += 0.01f * static_cast<float>(time);
+        return pose;
+    };
     double time = 0.0;
     for (auto _ : state) {
         device->Step(time += 1.0 / 30.0);

@@ -1,15 +1,15 @@
 // One composed frame of the phone's screen at 1080 x 2340 on one thread: the camera's picture
-// rendered by the main camera, a page with texts and pictures, the shell's bars with their icons,
-// and a toast over it all. Each case reports the frame's milliseconds ("frame_ms") and, as the
+// rendered by the main camera through the app's AR view, a page with texts and pictures, the
+// shell's bars with their icons, and a toast over it all. Each case reports the frame's milliseconds ("frame_ms") and, as the
 // baseline measured in the same iterations, the camera's render alone ("camera_ms"); "ratio" is
 // frame / camera.
 
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Media/Camera.h"
-#include "Platform/Media/CameraViewRenderer.h"
 #include "Platform/Media/RenderTexture.h"
 #include "Platform/Media/Texture2D.h"
+#include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Screen/PhoneScreen.h"
 #include "Platform/UI/Element.h"
 #include "Platform/UI/Label.h"
@@ -63,7 +63,8 @@ struct Scene {
     {
         Platform::FrameLoop::Instance().Reset();
         Camera = Platform::GameObject::Create("AR Camera")->AddComponent<Platform::Camera>();
-        const auto view = std::make_shared<Platform::CameraViewRenderer>();
+        // The app's AR view, as its main scene has it.
+        const auto view = std::make_shared<Platform::ARViewRenderer>();
         view->ImageProvider = [picture = std::shared_ptr<const Platform::Texture2D>(CameraPicture())] { return picture; };
         Camera->Renderer = view;
 

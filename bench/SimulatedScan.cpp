@@ -88,6 +88,15 @@ struct View {
         }
     }
 
+    // The camera's pose a tenth of a millimetre off every other time: the same picture to a tenth
+    // of a pixel, but a view the renderer has to draw again rather than reuse.
+    Pose Nudged(std::uint64_t iteration) const
+    {
+        Pose pose = CameraPose;
+        pose.Position.x += static_cast<float>(iteration % 2) * 1e-4f;
+        return pose;
+    }
+
     // The plaque's corners TL, TR, BR, BL in the image.
     std::array<Vec2, 4> Corners() const
     {
@@ -110,7 +119,8 @@ void RenderFrame(benchmark::State& state, float angle, bool spoilt)
     CameraImageBuffer frame;
     std::uint64_t seed = 0;
     for (auto _ : state) {
-        renderer.Render(view.World, view.Camera, view.Intrinsics, view.CameraPose, view.Effects, ++seed, frame);
+        ++seed;
+        renderer.Render(view.World, view.Camera, view.Intrinsics, view.Nudged(seed), view.Effects, seed, frame);
         benchmark::DoNotOptimize(frame.Planes[0].Data.data());
     }
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(FrameSize.Width) * FrameSize.Height / 1e6,
@@ -127,6 +137,12 @@ void DeviceFrame(benchmark::State& state, float angle)
     auto device = SimulatedDevice::Create(site, CameraPath::Still(CameraPath::LookAt(site.Plaques[0], 1.0f, angle)), 7);
     device->Library = Library().ReferenceLibrary();
     device->Optics.StartConfiguration = FrameSize;
+    // Drifting a centimetre a second, as a phone in hand does: every frame is drawn afresh.
+    device->PoseSource = [path = device->Path()](double time) {
+        Pose pose = path.Evaluate(time);
+        pose.Position.x += 0.01f * static_cast<float>(time);
+        return pose;
+    };
     device->Start();
     double time = 0.0;
     for (auto _ : state) {
@@ -282,9 +298,11 @@ void RenderVsOpenCvWarp(benchmark::State& state, float angle)
     LumaRenderer renderer(7);
     CameraImageBuffer ours;
     BaselineTiming timing;
+    std::uint64_t iteration = 0;
     for (auto _ : state) {
+        const Pose pose = view.Nudged(++iteration);
         const auto t0 = Clock::now();
-        renderer.Render(view.World, view.Camera, view.Intrinsics, view.CameraPose, view.Effects, 1, ours);
+        renderer.Render(view.World, view.Camera, view.Intrinsics, pose, view.Effects, 1, ours);
         const auto t1 = Clock::now();
         cv::warpPerspective(src, theirs, m, theirs.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
         const auto t2 = Clock::now();

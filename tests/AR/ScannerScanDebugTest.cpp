@@ -95,7 +95,7 @@ TEST_F(ScannerScanDebug, EveryCompletedJobWritesTwoFilesNamedFromTheCallCountAnd
     // The next scan's first job is the scanner's fourth call.
     Scan({ OldMillPlaque });
     EXPECT_THAT(Found, ElementsAre("Old Mill", "Old Mill"));
-    EXPECT_EQ(DebugFiles().size(), 6u);
+    ASSERT_EQ(DebugFiles().size(), 6u);
     EXPECT_EQ(DebugFiles()[4], "004_Old_Mill_frame.png");
     EXPECT_EQ(Previews.size(), 3u);
 }

@@ -281,6 +281,8 @@ TEST_F(StoryManagerTest, ScanningWhileManipulatingDestroysTheObjectAndScansAgain
 {
     Build();
     UI->ArState.SetValue(ARState::Scanning);
+    // AR comes on 100 ms later; a tap finds no plane before.
+    Frames(0.11);
     Found(OldMill);
     Tap();
     ASSERT_EQ(Placed.size(), 1U);
@@ -311,6 +313,7 @@ TEST_P(StoryManagerNothingToPlace, ATapPlacesNothingAndTheRoadGoesOn)
     const NothingToPlace& c = GetParam();
     Build();
     UI->ArState.SetValue(ARState::Scanning);
+    Frames(0.11);
     Found(OldMill);
     Tap();
     ASSERT_EQ(Placed.size(), 1U);

@@ -2,6 +2,8 @@
 // plaque is recognised, a tap on the floor places the story's object, touches scale and turn it,
 // and leaving destroys it and switches AR off unless scanning resumes in time.
 #include "EndToEnd/EndToEndScene.h"
+#include "Platform/AR/Plane.h"
+#include "Platform/AR/PlaneManager.h"
 #include "Platform/Media/RenderTexture.h"
 #include "Platform/Media/Texture2D.h"
 
@@ -60,6 +62,21 @@ protected:
         return { static_cast<float>(Scene->Device->Optics.ScreenWidth) / 2.0f, static_cast<float>(Scene->Device->Optics.ScreenHeight) / 2.0f };
     }
     double PathTime() const { return Scene->Device->PathTime(); }
+    // The floor as the phone's plane detection found it; none before it did.
+    std::shared_ptr<Platform::Plane> Floor() const
+    {
+        const auto planes = Scene->Planes->Trackables();
+        return planes.empty() ? nullptr : planes.front();
+    }
+    // The phone turns down to the floor and the visitor taps the middle of the screen; the frames
+    // until the object is placed.
+    int TapTheFloor(const Pose& from)
+    {
+        const Pose down { from.Position, Quat::AngleAxis(45.0f, from.Right()) * from.Rotation };
+        Scene->Device->Path().Add(PathTime(), from).Add(PathTime() + 0.5, down);
+        Scene->Device->Touches.Tap(PathTime() + 0.75, ScreenCentre());
+        return RunUntil([this] { return UI().ArState.Value() == ARState::Manipulating; }, 12);
+    }
 
     std::vector<std::string> Changes;
 };
@@ -75,6 +92,9 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     });
     ASSERT_FALSE(ArOn());
     ASSERT_FALSE(UI().CameraReady.Value());
+    Frame();
+    EXPECT_EQ(Scene->Device->ViewImage(), nullptr) << "no picture while AR is off";
+    EXPECT_EQ(Floor(), nullptr) << "no floor found while AR is off";
 
     // Scanning: AR comes on 100 ms later, and its first frame makes the camera ready.
     UI().ArState.SetValue(ARState::Scanning);
@@ -92,14 +112,13 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     EXPECT_EQ(UI().CurrentStory.Value()->IdentifiableName, "Old Mill");
     EXPECT_THAT(Changes, ElementsAre("Scanning", "story Old Mill", "Placing"));
     EXPECT_TRUE(Log.Contains("[OCR] RESULT 'Old Mill': OCR matched a tracker candidate"));
-    EXPECT_TRUE(Scene->Floor->Holder()->IsActive()) << "the placer shows the floor";
+    ASSERT_TRUE(Floor()) << "the floor is found once AR runs";
+    EXPECT_TRUE(Floor()->Holder()->IsActive()) << "the placer shows the floor";
 
     // The phone turns down to the floor and the user taps the middle of the screen.
-    const Pose down { facing.Position, Quat::AngleAxis(45.0f, facing.Right()) * facing.Rotation };
-    Scene->Device->Path().Add(PathTime(), facing).Add(PathTime() + 0.5, down);
-    Scene->Device->Touches.Tap(PathTime() + 0.75, ScreenCentre());
     EXPECT_LT(ChangeAtTheMiddleOfTheView(), 12) << "only the camera picture";
-    const int placeFrames = RunUntil([this] { return UI().ArState.Value() == ARState::Manipulating; }, 12);
+    const int placeFrames = TapTheFloor(facing);
+    const Pose down { facing.Position, Quat::AngleAxis(45.0f, facing.Right()) * facing.Rotation };
     ASSERT_EQ(UI().ArState.Value(), ARState::Manipulating) << "after " << placeFrames << " frames";
     const auto object = Scene->Manipulator->Interactable();
     ASSERT_TRUE(object);
@@ -109,7 +128,7 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     ExpectNear(object->LocalPosition(), floor, 1e-3f);
     // Turned away from the camera: level, from the camera towards the tapped point.
     ExpectNear(object->Transform().Forward(), Vec3 { floor.x - down.Position.x, 0.0f, floor.z - down.Position.z }.Normalized(), 1e-4f);
-    EXPECT_FALSE(Scene->Floor->Holder()->IsActive()) << "the planes are hidden once placed";
+    EXPECT_FALSE(Floor()->Holder()->IsActive()) << "the planes are hidden once placed";
     EXPECT_GT(ChangeAtTheMiddleOfTheView(), 40) << "the AR view draws the object";
 
     // Widening fingers scale it up to the limit, narrowing ones down to the other.
@@ -154,12 +173,16 @@ TEST_F(ScanRoad, FromScanningThroughPlacingAndManipulatingBackToNone)
     EXPECT_FALSE(Scene->CameraManager->Enabled());
     EXPECT_FALSE(UI().CameraReady.Value());
     EXPECT_THAT(Changes, ElementsAre("None", "Scanning", "None")) << "no story changes after the plaque";
+    Frame();
+    EXPECT_EQ(Scene->Device->ViewImage(), nullptr) << "no picture once AR is off";
+    EXPECT_EQ(Floor(), nullptr) << "the floor is lost with the session";
 }
 
-TEST_F(ScanRoad, ComingBackAfterARWasSwitchedOffScansOnlyOnceARIsOnAgain)
+TEST_F(ScanRoad, ComingBackAfterARWasSwitchedOffScansOnlyOnceARIsOnAgainAndPlacesOnTheFloorAgain)
 {
     const Platform::Site site = AuthoredSite();
-    Build(site, CameraPath::Still(CameraPath::LookAt(site.Plaques[0], 1.0f)));
+    const Pose facing = CameraPath::LookAt(site.Plaques[0], 1.0f);
+    Build(site, CameraPath::Still(facing));
 
     // A first visit reads the plaque; leaving switches AR off 2000 ms later.
     UI().ArState.SetValue(ARState::Scanning);
@@ -180,12 +203,26 @@ TEST_F(ScanRoad, ComingBackAfterARWasSwitchedOffScansOnlyOnceARIsOnAgain)
     EXPECT_FALSE(Log.Contains("candidate added")) << "tracked while AR was off";
     EXPECT_FALSE(Log.Contains("attempt captured")) << "captured while AR was off";
     EXPECT_FALSE(Log.Contains("[OCR] RESULT"));
+    EXPECT_EQ(Floor(), nullptr) << "no floor while AR is off";
 
     // Once AR is on the plaque is found afresh.
     const int frames = RunUntil([this] { return UI().ArState.Value() == ARState::Placing; }, 30);
     EXPECT_TRUE(ArOn());
     ASSERT_EQ(UI().ArState.Value(), ARState::Placing) << "after " << frames << " frames";
     EXPECT_EQ(Log.Count("[OCR] RESULT 'Old Mill'"), 1);
+
+    // The placer's plane detection finds the floor again on the next frame, and a tap on it places
+    // the object.
+    Frame();
+    ASSERT_TRUE(Floor());
+    EXPECT_TRUE(Floor()->Holder()->IsActive());
+    const int placeFrames = TapTheFloor(facing);
+    ASSERT_EQ(UI().ArState.Value(), ARState::Manipulating) << "after " << placeFrames << " frames";
+    const auto object = Scene->Manipulator->Interactable();
+    ASSERT_TRUE(object);
+    Vec3 floor;
+    ASSERT_TRUE(Scene->Device->RaycastFloor(ScreenCentre(), floor));
+    ExpectNear(object->LocalPosition(), floor, 1e-3f);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "Platform/Core/ManualWorkerExecutor.h"
 #include "Platform/Core/WorkerPool.h"
 #include "Platform/Media/Camera.h"
-#include "Platform/Media/CameraViewRenderer.h"
+#include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Media/FolderGallery.h"
 #include "Platform/Media/Gallery.h"
 #include "Platform/Media/GpuReadback.h"
@@ -189,7 +189,7 @@ protected:
     TemporaryFolder folder;
     std::shared_ptr<ManualWorkerExecutor> workers { std::make_shared<ManualWorkerExecutor>() };
     std::shared_ptr<FolderGallery> gallery { std::make_shared<FolderGallery>(folder.Path() / "gallery") };
-    std::shared_ptr<CameraViewRenderer> renderer { std::make_shared<CameraViewRenderer>() };
+    std::shared_ptr<ARViewRenderer> renderer { std::make_shared<ARViewRenderer>() };
     std::shared_ptr<Camera> camera;
     std::shared_ptr<TakeSnap> snap;
     std::vector<Saved> events;

@@ -1,6 +1,7 @@
 #include "Platform/AR/RaycastManager.h"
 
 #include "Platform/AR/ARCamera.h"
+#include "Platform/AR/ARSession.h"
 #include "Platform/AR/IARCameraManager.h"
 #include "Platform/AR/Plane.h"
 #include "Platform/AR/PlaneManager.h"
@@ -28,7 +29,11 @@ RaycastManager::RaycastManager(std::shared_ptr<PlaneManager> planes, std::shared
 bool RaycastManager::Raycast(Vec2 screenPoint, std::vector<RaycastHit>& hits) const
 {
     hits.clear();
-    const auto camera = _cameraManager ? _cameraManager->Camera() : nullptr;
+    // A session that does not run, or runs without its camera, tracks nothing to cast against.
+    if (!ARSession::Enabled() || !_cameraManager || !_cameraManager->Enabled()) {
+        return false;
+    }
+    const auto camera = _cameraManager->Camera();
     if (!camera || !_planes || Screen::Width() <= 0 || Screen::Height() <= 0) {
         return false;
     }

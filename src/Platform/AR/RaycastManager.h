@@ -18,7 +18,8 @@ public:
 
     // `hits` becomes every plane the ray from the screen point (pixels of Screen, origin at the
     // bottom left, y up) meets in front of the camera within the plane's polygon (not its bounding
-    // rectangle, nor its infinite extension), nearest first. False when there is none, or no camera.
+    // rectangle, nor its infinite extension), nearest first. False when there is none, or no camera,
+    // and while the AR session or the camera is off.
     bool Raycast(Vec2 screenPoint, std::vector<RaycastHit>& hits) const;
 
 private:

@@ -3,7 +3,7 @@
 #include "Platform/Core/Mat4.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Core/SceneObject.h"
-#include "Platform/Media/CameraViewRenderer.h"
+#include "Platform/Media/ICameraRenderer.h"
 
 #include <memory>
 
@@ -26,8 +26,8 @@ public:
     Mat4 ProjectionMatrix { Mat4::Perspective(60.0f, 1080.0f / 2340.0f, 0.1f, 100.0f) };
     // None: the screen.
     std::shared_ptr<RenderTexture> TargetTexture;
-    // What draws the camera's view; a CameraViewRenderer until replaced.
-    std::shared_ptr<ICameraRenderer> Renderer { std::make_shared<CameraViewRenderer>() };
+    // What draws the camera's view; none draws nothing.
+    std::shared_ptr<ICameraRenderer> Renderer;
 
     // Renders the view once, now.
     void Render();

@@ -34,11 +34,12 @@ struct Context {
 Context MakeContext()
 {
     // Pinned so that a frame is the same pixels in every run and on every host: the gallium driver
-    // (another rasteriser draws other pixels) and no shader cache on disk (tests write nothing into
-    // the home folder). The rasteriser's thread count changes no pixel, only its speed: eight keep
-    // a camera frame within its budget whatever the host's core count, unless the environment
-    // chooses (0 draws on the calling thread, for a process held to one core).
-    ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    // (another rasteriser draws other pixels), unless the caller chooses one, and no shader cache on
+    // disk (tests write nothing into the home folder). The rasteriser's thread count changes no
+    // pixel, only its speed: eight keep a camera frame within its budget whatever the host's core
+    // count, unless the environment chooses (0 draws on the calling thread, for a process held to
+    // one core).
+    ::setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     ::setenv("LP_NUM_THREADS", "8", 0);
     ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     const int attributes[] = { OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 0, OSMESA_STENCIL_BITS, 0, OSMESA_PROFILE,

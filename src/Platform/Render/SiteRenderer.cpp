@@ -140,10 +140,37 @@ const GlTexture& SiteRenderer::TextureOf(const std::shared_ptr<const PlaqueFace>
     return *entry.Texture;
 }
 
+SiteRenderer::View SiteRenderer::ViewOf(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intr, const Pose& cameraPose)
+{
+    View view;
+    for (const SitePlaque& plaque : site.Plaques) {
+        view.Plaques.push_back({ plaque.Face, plaque.Size, plaque.Pose });
+    }
+    view.FloorHeight = site.Floor.Height;
+    view.FloorCentre = site.Floor.Centre;
+    view.ImageRight = camera.ImageRight();
+    view.ImageUp = camera.ImageUp();
+    view.NearClip = camera.NearClip;
+    view.FarClip = camera.FarClip;
+    view.FocalLength = intr.FocalLength;
+    view.PrincipalPoint = intr.PrincipalPoint;
+    view.Width = intr.Width;
+    view.Height = intr.Height;
+    view.CameraPose = cameraPose;
+    return view;
+}
+
+bool SiteRenderer::Shows(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intr, const Pose& cameraPose) const
+{
+    return _drawn && *_drawn == ViewOf(site, camera, intr, cameraPose);
+}
+
 void SiteRenderer::Render(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intr, const Pose& cameraPose,
     std::vector<std::uint8_t>& rgba)
 {
     GlContext::MakeCurrent();
+    // Unset until the frame is read: a draw that throws leaves no frame to reuse.
+    _drawn.reset();
     const int width = std::max(intr.Width, 1);
     const int height = std::max(intr.Height, 1);
 
@@ -210,6 +237,7 @@ void SiteRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     _sky->Draw(0, 3);
     glDepthMask(GL_TRUE);
     _target->Read(rgba);
+    _drawn = ViewOf(site, camera, intr, cameraPose);
 }
 
 } // namespace Platform

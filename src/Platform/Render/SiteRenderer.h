@@ -2,10 +2,12 @@
 
 #include "Platform/AR/CameraIntrinsics.h"
 #include "Platform/Core/Pose.h"
+#include "Platform/Core/Vec2.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -34,8 +36,35 @@ public:
     // in the image's order (pixel (x, y) covers image points x..x+1, y..y+1).
     void Render(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose,
         std::vector<std::uint8_t>& rgba);
+    // Whether the last Render drew what Render would draw now: the same plaques, floor, optics and
+    // pose. A camera held still before a still site needs no new frame.
+    bool Shows(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose) const;
 
 private:
+    // Everything a frame is drawn from.
+    struct View {
+        struct Plaque {
+            std::shared_ptr<const PlaqueFace> Face;
+            Vec2 Size {};
+            Platform::Pose Pose {};
+            bool operator==(const Plaque&) const = default;
+        };
+        std::vector<Plaque> Plaques;
+        float FloorHeight { 0.0f };
+        Vec2 FloorCentre {};
+        Vec2 ImageRight {};
+        Vec2 ImageUp {};
+        float NearClip { 0.0f };
+        float FarClip { 0.0f };
+        Vec2 FocalLength {};
+        Vec2 PrincipalPoint {};
+        int Width { 0 };
+        int Height { 0 };
+        Platform::Pose CameraPose {};
+        bool operator==(const View&) const = default;
+    };
+    static View ViewOf(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose);
+
     struct Face {
         std::weak_ptr<const PlaqueFace> Source;
         std::unique_ptr<GlTexture> Texture;
@@ -50,6 +79,7 @@ private:
     std::unique_ptr<GlTexture> _stone;
     std::unique_ptr<GlTexture> _clouds;
     std::map<const PlaqueFace*, Face> _faces;
+    std::optional<View> _drawn;
 };
 
 } // namespace Platform

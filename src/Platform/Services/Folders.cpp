@@ -151,6 +151,13 @@ void Folders::SetPersistentDataPath(fs::path path)
     roots.Persistent = path.empty() ? std::nullopt : std::optional<fs::path>(std::move(path));
 }
 
+fs::path Folders::PersistentDataPathSetting()
+{
+    Roots& roots = TheRoots();
+    std::lock_guard lock(roots.Mutex);
+    return roots.Persistent.value_or(fs::path());
+}
+
 void Folders::SetTemporaryCachePath(fs::path path)
 {
     Roots& roots = TheRoots();

@@ -23,6 +23,8 @@ public:
 
     // An empty path restores the default.
     static void SetPersistentDataPath(std::filesystem::path path);
+    // The persistent data folder as it was set; empty for the default. Creates nothing.
+    static std::filesystem::path PersistentDataPathSetting();
     static void SetTemporaryCachePath(std::filesystem::path path);
     static void SetPackagedDataPath(std::filesystem::path path);
 

@@ -39,7 +39,10 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     const int width = std::max(intr.Width, 1);
     const int height = std::max(intr.Height, 1);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    _site->Render(site, camera, intr, cameraPose, _colour);
+    // The rasteriser only for a view that changed; the sensor's effects below are every frame's own.
+    if (_colour.size() != count * 4 || !_site->Shows(site, camera, intr, cameraPose)) {
+        _site->Render(site, camera, intr, cameraPose, _colour);
+    }
     _colourWidth = width;
     _colourHeight = height;
 

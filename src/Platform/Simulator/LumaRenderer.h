@@ -28,7 +28,8 @@ public:
     LumaRenderer& operator=(const LumaRenderer&) = delete;
 
     // Fills `out` with one plane of the intrinsics' size, rows padded by the camera's RowPadding.
-    // `frameSeed` draws the frame's noise and flicker.
+    // `frameSeed` draws the frame's noise and flicker. The site is drawn again only when the view of
+    // it changed since the last frame.
     void Render(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose,
         const RenderEffects& effects, std::uint64_t frameSeed, CameraImageBuffer& out);
 

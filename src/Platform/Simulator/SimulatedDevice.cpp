@@ -4,10 +4,12 @@
 #include "Platform/AR/ARSession.h"
 #include "Platform/AR/MemoryARCameraManager.h"
 #include "Platform/AR/MemoryARTrackedImageManager.h"
+#include "Platform/AR/Plane.h"
+#include "Platform/AR/PlaneManager.h"
 #include "Platform/Core/FrameLoop.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Quat.h"
 #include "Platform/Core/Time.h"
-#include "Platform/Media/CameraViewRenderer.h"
 #include "Platform/Media/Texture2D.h"
 #include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Services/Screen.h"
@@ -28,7 +30,8 @@ constexpr std::size_t PooledBuffers = 3;
 } // namespace
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::Create(Platform::Site site, CameraPath path, std::uint64_t seed,
-    std::shared_ptr<MemoryARCameraManager> cameraManager, std::shared_ptr<MemoryARTrackedImageManager> imageManager)
+    std::shared_ptr<MemoryARCameraManager> cameraManager, std::shared_ptr<MemoryARTrackedImageManager> imageManager,
+    std::shared_ptr<PlaneManager> planeManager)
 {
     if (!cameraManager) {
         cameraManager = std::make_shared<MemoryARCameraManager>();
@@ -36,17 +39,22 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::Create(Platform::Site site, Ca
     if (!imageManager) {
         imageManager = std::make_shared<MemoryARTrackedImageManager>();
     }
-    return std::shared_ptr<SimulatedDevice>(
-        new SimulatedDevice(std::move(site), std::move(path), seed, std::move(cameraManager), std::move(imageManager)));
+    if (!planeManager) {
+        planeManager = std::make_shared<PlaneManager>();
+    }
+    return std::shared_ptr<SimulatedDevice>(new SimulatedDevice(
+        std::move(site), std::move(path), seed, std::move(cameraManager), std::move(imageManager), std::move(planeManager)));
 }
 
 SimulatedDevice::SimulatedDevice(Platform::Site site, CameraPath path, std::uint64_t seed,
-    std::shared_ptr<MemoryARCameraManager> cameraManager, std::shared_ptr<MemoryARTrackedImageManager> imageManager)
+    std::shared_ptr<MemoryARCameraManager> cameraManager, std::shared_ptr<MemoryARTrackedImageManager> imageManager,
+    std::shared_ptr<PlaneManager> planeManager)
     : _site(std::move(site))
     , _path(std::move(path))
     , _seed(seed)
     , _cameraManager(std::move(cameraManager))
     , _imageManager(std::move(imageManager))
+    , _planeManager(std::move(planeManager))
     , _arCamera(std::make_shared<ARCamera>())
     , _renderer(seed)
 {
@@ -60,11 +68,7 @@ void SimulatedDevice::Start()
     if (IsRunning()) {
         return;
     }
-    // The OCR library reads its thread limit once, as it is loaded on the scanner's first frame.
-    // One reading already runs on a worker of its own beside the frame; the library's own threads
-    // only crowd the frame and each other there, and made a reading slower, not faster. A limit
-    // already in the environment stands.
-    ::setenv("OMP_THREAD_LIMIT", "1", 0);
+    LimitOcrThreads();
     _cameraManager->SetCamera(_arCamera);
     _cameraManager->SetSubsystem(true, true);
     _cameraManager->SetConfigurations(Optics.Configurations);
@@ -75,7 +79,7 @@ void SimulatedDevice::Start()
     if (Library && !_imageManager->ReferenceLibrary()) {
         _imageManager->SetReferenceLibrary(Library);
     }
-    Screen::Set(Optics.ScreenWidth, Optics.ScreenHeight, Optics.Orientation);
+    InstallScreen();
     _startTime.reset();
     std::weak_ptr<SimulatedDevice> weak = shared_from_this();
     _subscription = FrameLoop::Instance().OnFrameBegin.Subscribe([weak] {
@@ -92,6 +96,19 @@ void SimulatedDevice::Start()
 }
 
 void SimulatedDevice::Stop() { _subscription.Unsubscribe(); }
+
+void SimulatedDevice::LimitOcrThreads()
+{
+    // The OCR library reads its thread limit once, as it is loaded on the scanner's first frame.
+    // One reading already runs on a worker of its own beside the frame; the library's own threads
+    // only crowd the frame and each other there, and made a reading slower, not faster. A limit
+    // already in the environment stands.
+    ::setenv("OMP_THREAD_LIMIT", "1", 0);
+}
+
+void SimulatedDevice::InstallScreen() const { Screen::Set(Optics.ScreenWidth, Optics.ScreenHeight, Optics.Orientation); }
+
+bool SimulatedDevice::CameraRuns() const { return ARSession::Enabled() && _cameraManager->Enabled(); }
 
 std::shared_ptr<CameraImageBuffer> SimulatedDevice::FreeBuffer()
 {
@@ -121,22 +138,28 @@ void SimulatedDevice::Step(double pathTime)
     _arCamera->Pose = _pose;
     _arCamera->ProjectionMatrix = Optics.ProjectionMatrix(_intrinsics);
 
+    // A camera that does not run takes no picture, publishes no frame and tracks nothing. The
+    // frame's seed counts every frame all the same, so a frame's noise does not depend on when the
+    // camera came on.
+    const bool runs = CameraRuns();
     const std::uint64_t frameSeed = _seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(_frames);
-    auto buffer = FreeBuffer();
-    _renderer.Render(_site, Optics, _intrinsics, _pose, Effects, frameSeed, *buffer);
-    const Vec2 travel = ExposureTravel(pathTime);
-    _motionBlur.Apply(*buffer, travel);
-    _latest = buffer;
-    _cameraManager->SetLatestImage(buffer);
     ++_frames;
-
-    _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
-    // Images are tracked only while the session and the camera both run.
-    if (ARSession::Enabled() && _cameraManager->Enabled()) {
+    if (runs) {
+        auto buffer = FreeBuffer();
+        _renderer.Render(_site, Optics, _intrinsics, _pose, Effects, frameSeed, *buffer);
+        const Vec2 travel = ExposureTravel(pathTime);
+        _motionBlur.Apply(*buffer, travel);
+        _latest = buffer;
+        _cameraManager->SetLatestImage(buffer);
+        _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
         const float motion = MotionBlur::Sigma(travel.Length());
         Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager,
             std::sqrt(Effects.BlurSigma * Effects.BlurSigma + motion * motion));
+    } else {
+        _latest.reset();
+        _cameraManager->SetLatestImage(nullptr);
     }
+    DetectFloor(runs);
     _touches = TouchSource ? TouchSource(previous, pathTime) : Touches.Evaluate(previous, pathTime);
     OnTouches.Raise(_touches);
 }
@@ -177,6 +200,23 @@ Vec2 SimulatedDevice::ExposureTravel(double pathTime) const
     return longest;
 }
 
+void SimulatedDevice::DetectFloor(bool cameraRuns)
+{
+    if (!cameraRuns) {
+        if (_floor) {
+            _planeManager->RemovePlane(_floor);
+            _floor.reset();
+        }
+        return;
+    }
+    if (_floor && !_floor->IsDestroyed()) {
+        return;
+    }
+    // None while the detection is disabled: found on the first frame it is enabled.
+    const FloorPlane& floor = _site.Floor;
+    _floor = _planeManager->AddPlane(Pose { { floor.Centre.x, floor.Height, floor.Centre.y }, Quat::Identity() }, floor.Extent);
+}
+
 bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const
 {
     const CameraIntrinsics intrinsics = _frames > 0 ? _intrinsics : Optics.IntrinsicsFor(Optics.StartConfiguration);
@@ -187,6 +227,9 @@ bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const
 
 std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
 {
+    if (!CameraRuns()) {
+        return nullptr;
+    }
     const auto colour = _renderer.Colour();
     if (!_latest || colour.empty()) {
         return nullptr;
@@ -235,37 +278,10 @@ std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
     return _view;
 }
 
-void SimulatedDevice::AddPlacedObject(const std::shared_ptr<GameObject>& object, float size)
-{
-    std::erase_if(_placed, [](const Placed& placed) { return placed.Object.expired(); });
-    _placed.push_back({ object, size, nullptr });
-}
-
 void SimulatedDevice::AddPlacedObject(const std::shared_ptr<GameObject>& object, std::shared_ptr<const Model> model)
 {
     std::erase_if(_placed, [](const Placed& placed) { return placed.Object.expired(); });
-    _placed.push_back({ object, 0.0f, std::move(model) });
-}
-
-void SimulatedDevice::ConnectView(CameraViewRenderer& renderer)
-{
-    std::weak_ptr<SimulatedDevice> weak = shared_from_this();
-    renderer.ImageProvider = [weak]() -> std::shared_ptr<const Texture2D> {
-        const auto device = weak.lock();
-        return device ? device->ViewImage() : nullptr;
-    };
-    renderer.ShapeProvider = [weak] {
-        std::vector<CameraViewRenderer::PlacedShape> shapes;
-        if (const auto device = weak.lock()) {
-            for (const Placed& placed : device->_placed) {
-                const auto object = placed.Object.lock();
-                if (object && !object->IsDestroyed() && !placed.Shown) {
-                    shapes.push_back({ Pose { object->LocalPosition(), Quat::Identity() }, placed.Size });
-                }
-            }
-        }
-        return shapes;
-    };
+    _placed.push_back({ object, std::move(model) });
 }
 
 void SimulatedDevice::ConnectView(ARViewRenderer& renderer)

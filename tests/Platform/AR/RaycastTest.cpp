@@ -1,4 +1,5 @@
 #include "Platform/AR/ARCamera.h"
+#include "Platform/AR/ARSession.h"
 #include "Platform/AR/MemoryARCameraManager.h"
 #include "Platform/AR/Plane.h"
 #include "Platform/AR/PlaneManager.h"
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        Platform::ARSession::SetEnabled(true);
         Platform::Screen::Set(1080, 1920, Platform::ScreenOrientation::Portrait);
         LoopFixture::TearDown();
     }
@@ -96,6 +98,23 @@ TEST_F(RaycastTest, PlanesBehindOrAlongTheRayAndMissingCamerasGiveNoHit)
     CameraManager->SetCamera(nullptr);
     EXPECT_FALSE(Raycasts.Raycast(Centre, Hits));
     EXPECT_TRUE(Hits.empty());
+}
+
+TEST_F(RaycastTest, NothingIsHitWhileTheSessionOrTheCameraIsOff)
+{
+    struct Case {
+        bool SessionOn;
+        bool CameraOn;
+        bool Hit;
+    };
+    Planes->AddPlane({}, { 10.0f, 10.0f });
+    for (const Case c : { Case { true, true, true }, Case { false, true, false }, Case { true, false, false }, Case { false, false, false } }) {
+        SCOPED_TRACE(testing::Message() << "session on " << c.SessionOn << ", camera on " << c.CameraOn);
+        Platform::ARSession::SetEnabled(c.SessionOn);
+        CameraManager->SetEnabled(c.CameraOn);
+        EXPECT_EQ(Raycasts.Raycast(Centre, Hits), c.Hit);
+        EXPECT_EQ(Hits.size(), c.Hit ? 1U : 0U);
+    }
 }
 
 } // namespace

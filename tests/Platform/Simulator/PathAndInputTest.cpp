@@ -2,7 +2,12 @@
 #include "Platform/Simulator/SimulatorScene.h"
 #include "Platform/Simulator/SimulatedImageTracking.h"
 
+#include "Platform/Services/Screen.h"
+
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -126,6 +131,33 @@ TEST_F(DeviceInput, TheFloorAnswersRayCastsThroughScreenPointsAndTheTouchesArriv
     EXPECT_FALSE(device->RaycastFloor({ 540.0f, 1440.0f }, hit));
     device->World().Floor.Extent = { 2.0f, 2.0f };
     EXPECT_FALSE(device->RaycastFloor({ 540.0f, 720.0f }, hit));
+}
+
+TEST_F(DeviceInput, StartingSetsThePhonesScreenAndHoldsTheOcrToOneThreadUnlessTheEnvironmentChose)
+{
+    struct Case {
+        const char* Before;
+        const char* After;
+    };
+    const char* const previous = std::getenv("OMP_THREAD_LIMIT");
+    const std::optional<std::string> kept = previous ? std::optional<std::string>(previous) : std::nullopt;
+    for (const Case c : { Case { nullptr, "1" }, Case { "4", "4" } }) {
+        SCOPED_TRACE(c.Before ? c.Before : "unset");
+        c.Before ? ::setenv("OMP_THREAD_LIMIT", c.Before, 1) : ::unsetenv("OMP_THREAD_LIMIT");
+        Platform::Screen::Set(100, 200, Platform::ScreenOrientation::Portrait);
+        auto device = MakeDevice(AuthoredSite(), CameraPath::Still({}));
+        device->Optics.ScreenWidth = 720;
+        device->Optics.ScreenHeight = 1560;
+        device->Optics.Orientation = Platform::ScreenOrientation::LandscapeLeft;
+        device->Start();
+        ASSERT_NE(std::getenv("OMP_THREAD_LIMIT"), nullptr);
+        EXPECT_EQ(std::string(std::getenv("OMP_THREAD_LIMIT")), c.After);
+        EXPECT_EQ(Platform::Screen::Width(), 720);
+        EXPECT_EQ(Platform::Screen::Height(), 1560);
+        EXPECT_EQ(Platform::Screen::Orientation(), Platform::ScreenOrientation::LandscapeLeft);
+    }
+    kept ? ::setenv("OMP_THREAD_LIMIT", kept->c_str(), 1) : ::unsetenv("OMP_THREAD_LIMIT");
+    Platform::Screen::Set(1080, 1920, Platform::ScreenOrientation::Portrait);
 }
 
 } // namespace

@@ -1,10 +1,16 @@
-// What the simulated camera renders: where the plaque lands, row padding, the seed, configurations.
+// What the simulated camera renders: where the plaque lands, row padding, the seed, configurations,
+// and nothing while AR is off.
 #include "OCR/PlaqueProjection.h"
+#include "Platform/AR/ARSession.h"
+#include "Platform/AR/CpuImage.h"
+#include "Platform/AR/Plane.h"
+#include "Platform/AR/PlaneManager.h"
 #include "Platform/Simulator/SimulatorScene.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Quat.h"
-#include "Platform/Media/CameraViewRenderer.h"
 #include "Platform/Media/Texture2D.h"
+#include "Platform/Render/ARViewRenderer.h"
+#include "Platform/Render/Model.h"
 
 #include <algorithm>
 #include <array>
@@ -176,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(Views, Rendering,
 
 class Frames : public Testing::SimulatorScene {
 protected:
+    void TearDown() override
+    {
+        Platform::ARSession::SetEnabled(true);
+        SimulatorScene::TearDown();
+    }
+
     // A slow pan across the wall, so that every frame differs.
     CameraPath Pan()
     {
@@ -298,13 +310,13 @@ TEST_F(Frames, AConfigurationChangeResizesTheImageAndScalesTheIntrinsics)
     EXPECT_NEAR(static_cast<double>(darkLarge) / darkSmall, 4.0, 0.2);
 }
 
-TEST_F(Frames, TheViewShowsThePictureUprightAndThePlacedObjects)
+TEST_F(Frames, TheViewShowsThePictureUprightAndThePlacedModels)
 {
     Platform::Site site;
     SitePlaque plaque { "Old Mill", MarkedFace(), { 0.6f, 0.4f }, SitePlaque::Facing({ 0.0f, 1.5f, 2.0f }, { 0.0f, 0.0f, -1.0f }), {} };
     site.Plaques = { plaque };
     auto device = MakeDevice(site, CameraPath::Still(CameraPath::LookAt(plaque, 1.0f)));
-    Platform::CameraViewRenderer renderer;
+    Platform::ARViewRenderer renderer;
     device->ConnectView(renderer);
     EXPECT_EQ(renderer.ImageProvider(), nullptr) << "no picture before the first frame";
     device->Start();
@@ -323,18 +335,80 @@ TEST_F(Frames, TheViewShowsThePictureUprightAndThePlacedObjects)
     EXPECT_GT(level(240 + 90, 320 - 60), 225);
     EXPECT_GT(level(240 - 90, 320 + 60), 225);
 
+    const auto model = Platform::Model::FromMesh({});
     auto object = Platform::GameObject::Create("Placed");
     object->SetLocalPosition({ 0.0f, 0.0f, 1.0f });
-    device->AddPlacedObject(object, 0.3f);
-    auto shapes = renderer.ShapeProvider();
-    ASSERT_EQ(shapes.size(), 1u);
-    EXPECT_EQ(shapes[0].WorldPose.Position, (Vec3 { 0.0f, 0.0f, 1.0f }));
-    EXPECT_EQ(shapes[0].Size, 0.3f);
+    device->AddPlacedObject(object, model);
+    auto models = renderer.ModelProvider();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0].LocalToWorld.MultiplyPoint3x4(Vec3::Zero()), (Vec3 { 0.0f, 0.0f, 1.0f }));
+    EXPECT_EQ(models[0].Model, model);
     object->DestroyImmediate();
-    EXPECT_TRUE(renderer.ShapeProvider().empty());
+    EXPECT_TRUE(renderer.ModelProvider().empty());
 
     device.reset();
     EXPECT_EQ(renderer.ImageProvider(), nullptr) << "the hooks outlive the device harmlessly";
+}
+
+// A phone's camera gives no picture and no frame, and its session finds no plane, until both run.
+TEST_F(Frames, NoPictureFrameOrFloorWhileTheSessionOrTheCameraIsOff)
+{
+    struct Case {
+        bool SessionOn;
+        bool CameraOn;
+    };
+    const SitePlaque plaque = AuthoredSite().Plaques[0];
+    auto device = MakeDevice(AuthoredSite(), CameraPath::Still(CameraPath::LookAt(plaque, 1.0f)));
+    int published = 0;
+    const auto frames = CameraManager->OnFrameReceived.Subscribe([&published](const Platform::CameraFrameEventArgs&) { ++published; });
+    device->Start();
+    const auto floors = [&device] { return device->Planes()->Trackables(); };
+    for (const Case c : { Case { false, true }, Case { true, false }, Case { false, false } }) {
+        SCOPED_TRACE(testing::Message() << "session on " << c.SessionOn << ", camera on " << c.CameraOn);
+        StepAfter(FrameSeconds);
+        ASSERT_NE(device->ViewImage(), nullptr);
+        ASSERT_EQ(floors().size(), 1u) << "the floor is found while both run";
+        const auto found = floors().front();
+        EXPECT_EQ(found->Pose().Position, (Vec3 { 0.0f, 0.0f, 0.0f }));
+        EXPECT_EQ(found->Size, (Vec2 { 6.0f, 6.0f }));
+
+        Platform::ARSession::SetEnabled(c.SessionOn);
+        CameraManager->SetEnabled(c.CameraOn);
+        EXPECT_EQ(device->ViewImage(), nullptr) << "no picture from the moment it stops";
+        published = 0;
+        Steps(3, FrameSeconds);
+        EXPECT_EQ(device->ViewImage(), nullptr);
+        EXPECT_EQ(device->LatestImage(), nullptr);
+        Platform::CpuImage image;
+        EXPECT_FALSE(CameraManager->TryAcquireLatestCpuImage(image));
+        EXPECT_EQ(published, 0) << "no camera frame";
+        EXPECT_TRUE(floors().empty()) << "the floor is lost with the session";
+        EXPECT_TRUE(found->IsDestroyed());
+
+        Platform::ARSession::SetEnabled(true);
+        CameraManager->SetEnabled(true);
+    }
+    // Back on: the picture, the frame and the floor again on the next frame.
+    published = 0;
+    StepAfter(FrameSeconds);
+    EXPECT_NE(device->ViewImage(), nullptr);
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(floors().size(), 1u);
+}
+
+TEST_F(Frames, TheFloorIsFoundOnlyWhileThePlaneDetectionIsEnabled)
+{
+    auto device = MakeDevice(AuthoredSite(), CameraPath::Still(CameraPath::LookAt(AuthoredSite().Plaques[0], 1.0f)));
+    device->Planes()->SetEnabled(false);
+    device->Start();
+    Steps(2, FrameSeconds);
+    EXPECT_TRUE(device->Planes()->Trackables().empty());
+    device->Planes()->SetEnabled(true);
+    StepAfter(FrameSeconds);
+    ASSERT_EQ(device->Planes()->Trackables().size(), 1u) << "found on the first frame it may be";
+    const auto floor = device->Planes()->Trackables().front();
+    StepAfter(FrameSeconds);
+    EXPECT_EQ(device->Planes()->Trackables(), (std::vector { floor })) << "found once";
 }
 
 } // namespace
