@@ -3,6 +3,7 @@
 #include "Platform/Media/RenderTexture.h"
 #include "Platform/Media/Texture2D.h"
 #include "Platform/Media/VideoFileWriter.h"
+#include "Platform/Services/TemporaryFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -180,25 +181,9 @@ void VideoFrameCode::WriteFile(const std::filesystem::path& file, std::string_vi
 std::shared_ptr<const Platform::VideoClip> VideoFrameCode::Clip(const std::string& name, int width, int height, int frameCount, double frameRate)
 {
     // One folder for the program's clips, gone when it ends.
-    struct Folder {
-        std::filesystem::path Path;
-        Folder()
-        {
-            std::string pattern = (std::filesystem::temp_directory_path() / "kelvarra-clips-XXXXXX").string();
-            if (::mkdtemp(pattern.data()) == nullptr) {
-                throw std::runtime_error("mkdtemp failed");
-            }
-            Path = pattern;
-        }
-        ~Folder()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(Path, ignored);
-        }
-    };
-    static const Folder folder;
+    static const Testing::TemporaryFolder folder;
     const int rate = std::max(1, static_cast<int>(std::lround(frameRate)));
-    const auto file = folder.Path / fmt::format("{}-{}x{}-{}-{}.mkv", name, width, height, frameCount, rate);
+    const auto file = folder.Path() / fmt::format("{}-{}x{}-{}-{}.mkv", name, width, height, frameCount, rate);
     if (!std::filesystem::exists(file)) {
         WriteFile(file, name, width, height, frameCount, rate);
     }
