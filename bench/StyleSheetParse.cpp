@@ -1,0 +1,89 @@
+// A 14 MB style sheet: the app's theme followed by 300,000 simple rules. Parsed whole, against one
+// pass over its bytes (the least any parser does), and matched over a real screen's elements.
+#include "Platform/Core/Log.h"
+#include "Platform/Services/ResourceStore.h"
+#include "Platform/UI/Element.h"
+#include "Platform/UI/LayoutDocument.h"
+#include "Platform/UI/StyleResolver.h"
+#include "Platform/UI/StyleSheet.h"
+#include "Platform/UI/UIDocument.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+using namespace Platform::UI;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ExtraRules = 300000;
+
+const std::string& LargeSheet()
+{
+    static const std::string text = [] {
+        Platform::Log::SetSink([](Platform::LogLevel, std::string_view) { });
+        Platform::ResourceStore::SetRoot(KELVARRA_CONTENT_DIR);
+        std::string sheet = Platform::ResourceStore::ReadText("Styles/App.css").value_or("");
+        sheet.reserve(sheet.size() + static_cast<std::size_t>(ExtraRules) * 48);
+        for (int i = 0; i < ExtraRules; ++i) {
+            fmt::format_to(std::back_inserter(sheet), ".rule-{} {{ color: #{:06x}; margin-top: {}px }}\n", i, i * 37 % 0xFFFFFF, i % 64);
+        }
+        return sheet;
+    }();
+    return text;
+}
+
+void BM_StyleSheetParse14MB(benchmark::State& state)
+{
+    const std::string& text = LargeSheet();
+    double ours = 0;
+    double scan = 0;
+    std::size_t rules = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const auto sheet = StyleSheet::Parse("Styles/Large.css", text);
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '{'));
+        const auto end = Clock::now();
+        rules = sheet->Rules().size();
+        const double seconds = std::chrono::duration<double>(middle - start).count();
+        ours += seconds;
+        scan += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(seconds);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n * 1e3;
+    state.counters["scan_ms"] = scan / n * 1e3;
+    state.counters["ratio"] = ours / scan;
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["rules"] = static_cast<double>(rules);
+}
+BENCHMARK(BM_StyleSheetParse14MB)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every element of the home screen matched again against the theme and the large sheet together.
+void BM_StyleSheetResolveScreen(benchmark::State& state)
+{
+    const auto sheet = StyleSheet::Parse("Styles/Large.css", LargeSheet());
+    const auto document = UIDocument::Create({ 1080, 2340 });
+    const auto shell = LayoutDocument::Load("App")->CloneTree();
+    document->Root()->Add(shell);
+    shell->Q("slot-router")->Add(LayoutDocument::Load("Home")->CloneTree());
+    shell->AddStyleSheet(sheet);
+    StyleResolver::StyleTable table;
+    for (auto _ : state) {
+        StyleResolver::InvalidateMatches();
+        table.clear();
+        StyleResolver::ComputeTree(*document->Root(), table);
+        benchmark::DoNotOptimize(table.size());
+    }
+    state.counters["elements"] = static_cast<double>(table.size());
+}
+BENCHMARK(BM_StyleSheetResolveScreen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
