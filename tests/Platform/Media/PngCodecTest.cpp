@@ -1,6 +1,12 @@
 #include "Platform/Media/PngCodec.h"
+#include "Platform/Media/ClaimedSizePng.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +38,35 @@ TEST(PngCodec, RefusesBadInput)
     EXPECT_TRUE(PngCodec::Encode(tooShort, 2, 2, 3).empty());
     EXPECT_TRUE(PngCodec::Encode(tooShort, 1, 1, 2).empty());
     EXPECT_FALSE(PngCodec::Decode(tooShort));
+}
+
+TEST(PngCodec, RefusesHostileFilesWithTheReason)
+{
+    struct Case {
+        const char* What;
+        std::vector<std::uint8_t> Bytes;
+        const char* Reason;
+    };
+    std::vector<std::uint8_t> cut = PngCodec::Encode(std::vector<std::uint8_t>(64 * 64 * 3, 90), 64, 64, 3);
+    cut.resize(cut.size() / 2);
+    const std::vector<Case> cases {
+        { "a header that claims 30000 x 30000 RGBA", Testing::ClaimedSizePng(30000, 30000, 4), "its 30000 x 30000 pixels are more than an image may have" },
+        { "one side past the bound", Testing::ClaimedSizePng(PngCodec::MaxSide + 1, 1, 4), "pixels are more than an image may have" },
+        { "sides within, pixels past", Testing::ClaimedSizePng(4097, 4096, 1), "its 4097 x 4096 pixels are more" },
+        { "at the bound, its pixels missing", Testing::ClaimedSizePng(PngCodec::MaxSide, 2048, 1), "its pixels cannot be read" },
+        { "cut in the middle", cut, "its pixels cannot be read" },
+        { "not a PNG", std::vector<std::uint8_t>(100, 'x'), "it is not a PNG image" },
+        { "nothing", {}, "it is not a PNG image" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string error;
+        EXPECT_FALSE(PngCodec::Decode(c.Bytes, &error));
+        EXPECT_THAT(error, testing::HasSubstr(c.Reason));
+    }
+    const auto whole = PngCodec::Decode(Testing::ClaimedSizePng(1, 1, 4));
+    ASSERT_TRUE(whole) << "the checksum is mended right";
+    EXPECT_EQ(whole->Pixels, std::vector<std::uint8_t>(4, 200));
 }
 
 } // namespace
