@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +55,28 @@ int CreateExclusive(const fs::path& path, mode_t mode)
         Fail("cannot create the file", path, errno);
     }
     return fd;
+}
+
+// A new file of a unique, unguessable name beside `path`, as mkstemp makes one, but with the
+// permissions a new file normally gets (0644 under the umask). O_EXCL refuses whatever another
+// user planted under the name, so that name is passed over.
+int CreateTemporaryBeside(const fs::path& path, std::string& temporary)
+{
+    static std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(tag & 0xFFFFFFFFFFFFull));
+        temporary = path.string() + suffix;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    Fail("cannot create a temporary file beside", path, errno);
 }
 
 void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path& path)
@@ -122,11 +144,8 @@ void FileSystem::WriteAllBytes(const fs::path& path, std::span<const std::uint8_
 
 void FileSystem::WriteAllBytesAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
-    std::string temporary = path.string() + ".XXXXXX";
-    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.Fd < 0) {
-        Fail("cannot create a temporary file beside", path, errno);
-    }
+    std::string temporary;
+    Descriptor out(CreateTemporaryBeside(path, temporary));
     try {
         WriteAll(out.Fd, bytes.data(), bytes.size(), path);
         // The data reaches the disk before the name does, so a power loss never leaves a short file.
