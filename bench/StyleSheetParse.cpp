@@ -71,7 +71,9 @@ void BM_StyleSheetResolveScreen(benchmark::State& state)
     const auto document = UIDocument::Create({ 1080, 2340 });
     const auto shell = LayoutDocument::Load("App")->CloneTree();
     document->Root()->Add(shell);
+    shell->Q("slot-header")->Add(LayoutDocument::Load("Header")->CloneTree());
     shell->Q("slot-router")->Add(LayoutDocument::Load("Home")->CloneTree());
+    shell->Q("slot-navigation")->Add(LayoutDocument::Load("Navigation")->CloneTree());
     shell->AddStyleSheet(sheet);
     StyleResolver::StyleTable table;
     for (auto _ : state) {
