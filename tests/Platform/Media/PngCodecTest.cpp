@@ -12,23 +12,30 @@ namespace {
 
 using Platform::PngCodec;
 
-TEST(PngCodec, RoundTripsEveryChannelCount)
+// Both efforts write the same kind of file: 8-bit grey, RGB or RGBA with an sRGB chunk.
+TEST(PngCodec, RoundTripsEveryChannelCountAtEitherEffort)
 {
-    for (int channels : { 1, 3, 4 }) {
-        const int width = 5;
-        const int height = 3;
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * channels));
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            pixels[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    for (const auto compression : { PngCodec::Compression::Small, PngCodec::Compression::Fast }) {
+        for (int channels : { 1, 3, 4 }) {
+            SCOPED_TRACE(testing::Message() << channels << " channels, effort " << static_cast<int>(compression));
+            const int width = 5;
+            const int height = 3;
+            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * channels));
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                pixels[i] = static_cast<std::uint8_t>(i * 37 % 251);
+            }
+            const auto encoded = PngCodec::Encode(pixels, width, height, channels, compression);
+            ASSERT_GT(encoded.size(), 41u);
+            EXPECT_EQ(encoded[24], 8) << "bit depth";
+            EXPECT_EQ(encoded[25], channels == 1 ? 0 : channels == 3 ? 2 : 6) << "colour type";
+            EXPECT_EQ(std::string(encoded.begin() + 37, encoded.begin() + 41), "sRGB");
+            const auto decoded = PngCodec::Decode(encoded);
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->Width, width);
+            EXPECT_EQ(decoded->Height, height);
+            EXPECT_EQ(decoded->Channels, channels);
+            EXPECT_EQ(decoded->Pixels, pixels);
         }
-        const auto encoded = PngCodec::Encode(pixels, width, height, channels);
-        ASSERT_FALSE(encoded.empty()) << channels;
-        const auto decoded = PngCodec::Decode(encoded);
-        ASSERT_TRUE(decoded) << channels;
-        EXPECT_EQ(decoded->Width, width);
-        EXPECT_EQ(decoded->Height, height);
-        EXPECT_EQ(decoded->Channels, channels);
-        EXPECT_EQ(decoded->Pixels, pixels);
     }
 }
 
