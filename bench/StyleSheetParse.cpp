@@ -1,5 +1,6 @@
-// A 14 MB style sheet: the app's theme followed by 300,000 simple rules. Parsed whole, against one
-// pass over its bytes (the least any parser does), and matched over a real screen's elements.
+// A 14 MB style sheet: the app's theme followed by 300,000 simple rules (and a tenth and a third of
+// that). Parsed whole, against one pass over its bytes (the least any parser does), and matched
+// over a real screen's elements.
 #include "Platform/Core/Log.h"
 #include "Platform/Services/ResourceStore.h"
 #include "Platform/UI/Element.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 
 namespace {
@@ -20,26 +22,27 @@ namespace {
 using namespace Platform::UI;
 using Clock = std::chrono::steady_clock;
 
-constexpr int ExtraRules = 300000;
-
-const std::string& LargeSheet()
+// The app's theme followed by that many generated rules: 300,000 make 14 MB.
+const std::string& LargeSheet(int extraRules = 300000)
 {
-    static const std::string text = [] {
+    static std::map<int, std::string> sheets;
+    std::string& sheet = sheets[extraRules];
+    if (sheet.empty()) {
         Platform::Log::SetSink([](Platform::LogLevel, std::string_view) { });
         Platform::ResourceStore::SetRoot(KELVARRA_CONTENT_DIR);
-        std::string sheet = Platform::ResourceStore::ReadText("Styles/App.css").value_or("");
-        sheet.reserve(sheet.size() + static_cast<std::size_t>(ExtraRules) * 48);
-        for (int i = 0; i < ExtraRules; ++i) {
+        sheet = Platform::ResourceStore::ReadText("Styles/App.css").value_or("");
+        sheet.reserve(sheet.size() + static_cast<std::size_t>(extraRules) * 48);
+        for (int i = 0; i < extraRules; ++i) {
             fmt::format_to(std::back_inserter(sheet), ".rule-{} {{ color: #{:06x}; margin-top: {}px }}\n", i, i * 37 % 0xFFFFFF, i % 64);
         }
-        return sheet;
-    }();
-    return text;
+    }
+    return sheet;
 }
 
-void BM_StyleSheetParse14MB(benchmark::State& state)
+// Linear time shows as the same time per rule at every size.
+void BM_StyleSheetParse(benchmark::State& state)
 {
-    const std::string& text = LargeSheet();
+    const std::string& text = LargeSheet(static_cast<int>(state.range(0)));
     double ours = 0;
     double scan = 0;
     std::size_t rules = 0;
@@ -61,8 +64,9 @@ void BM_StyleSheetParse14MB(benchmark::State& state)
     state.counters["ratio"] = ours / scan;
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["rules"] = static_cast<double>(rules);
+    state.counters["us_per_rule"] = ours / n * 1e6 / static_cast<double>(rules);
 }
-BENCHMARK(BM_StyleSheetParse14MB)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StyleSheetParse)->ArgName("extra_rules")->Arg(30000)->Arg(100000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Every element of the home screen matched again against the theme and the large sheet together.
 void BM_StyleSheetResolveScreen(benchmark::State& state)
