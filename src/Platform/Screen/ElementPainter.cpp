@@ -34,6 +34,14 @@ struct Radii {
     }
 };
 
+// The whole pixels a length covers on the screen, for sizing a picture: none for NaN or less, and a
+// length past any screen (a style may say 1e30px) stops at a bound the image cache narrows further.
+int CoveredPixels(float length)
+{
+    const double pixels = std::ceil(static_cast<double>(length));
+    return pixels > 0 ? static_cast<int>(std::min(pixels, 1048576.0)) : 0;
+}
+
 Radii RadiiOf(const UI::InlineStyle& style)
 {
     auto value = [](const std::optional<float>& radius) { return std::max(0.0, static_cast<double>(radius.value_or(0.0f))); };
@@ -178,8 +186,7 @@ void ElementPainter::PaintBackgroundImage(cairo_t* cairo, const ShownElement& sh
     if (style.BackgroundImage) {
         image = _images.Texture(style.BackgroundImage);
     } else {
-        image = _images.Packaged(*style.BackgroundImagePath, static_cast<int>(std::ceil(onScreen.Width)), static_cast<int>(std::ceil(onScreen.Height)),
-            style.BackgroundImageTint);
+        image = _images.Packaged(*style.BackgroundImagePath, CoveredPixels(onScreen.Width), CoveredPixels(onScreen.Height), style.BackgroundImageTint);
     }
     if (!image) {
         return;
