@@ -1,5 +1,6 @@
 #include "Platform/Media/PngCodec.h"
 
+#include <cctype>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -86,6 +87,38 @@ bool Compress(png_structp png, png_infop info, Output& output, const std::uint8_
     return true;
 }
 
+// libpng allocates the length a chunk claims before it reads the chunk, so a 100-byte file can ask
+// for 2 GB: every chunk must lie within the bytes before libpng sees them. Says what is wrong, or
+// nothing; bytes without a PNG's signature are left to libpng.
+std::string ChunkPastTheEnd(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t Signature = 8;
+    constexpr std::size_t Header = 8;
+    constexpr std::size_t Checksum = 4;
+    if (bytes.size() < Signature || png_sig_cmp(bytes.data(), 0, Signature) != 0) {
+        return {};
+    }
+    for (std::size_t at = Signature; bytes.size() - at >= Header;) {
+        const std::uint32_t length = (std::uint32_t { bytes[at] } << 24) | (std::uint32_t { bytes[at + 1] } << 16)
+            | (std::uint32_t { bytes[at + 2] } << 8) | std::uint32_t { bytes[at + 3] };
+        std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        for (char& c : type) {
+            if (!std::isalpha(static_cast<unsigned char>(c))) {
+                c = '?';
+            }
+        }
+        const std::size_t left = bytes.size() - at - Header;
+        if (length > left || left - length < Checksum) {
+            return fmt::format("it is cut short: its {} chunk claims {} bytes, more than the file holds", type, length);
+        }
+        if (type == "IEND") {
+            break;
+        }
+        at += Header + length + Checksum;
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<std::uint8_t> PngCodec::Encode(std::span<const std::uint8_t> pixels, int width, int height, int channels, Compression compression)
@@ -122,6 +155,9 @@ std::optional<PngCodec::Image> PngCodec::Decode(std::span<const std::uint8_t> by
         }
         return std::nullopt;
     };
+    if (std::string cut = ChunkPastTheEnd(bytes); !cut.empty()) {
+        return fail(std::move(cut));
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -56,12 +56,21 @@ TEST(PngCodec, RefusesHostileFilesWithTheReason)
     };
     std::vector<std::uint8_t> cut = PngCodec::Encode(std::vector<std::uint8_t>(64 * 64 * 3, 90), 64, 64, 3);
     cut.resize(cut.size() / 2);
+    // A text chunk after the header that claims 2 GB (0x78000000 bytes) and holds a few.
+    std::vector<std::uint8_t> claimsChunk = PngCodec::Encode(std::vector<std::uint8_t>(3, 90), 1, 1, 3);
+    const std::vector<std::uint8_t> text { 0x78, 0, 0, 0, 'z', 'T', 'X', 't', 'k', 0, 0, 'x', 0x9c };
+    claimsChunk.insert(claimsChunk.begin() + 33, text.begin(), text.end());
+    // A chunk whose data fits but whose checksum is cut off.
+    std::vector<std::uint8_t> noChecksum = PngCodec::Encode(std::vector<std::uint8_t>(3, 90), 1, 1, 3);
+    noChecksum.resize(31);
     const std::vector<Case> cases {
         { "a header that claims 30000 x 30000 RGBA", Testing::ClaimedSizePng(30000, 30000, 4), "its 30000 x 30000 pixels are more than an image may have" },
         { "one side past the bound", Testing::ClaimedSizePng(PngCodec::MaxSide + 1, 1, 4), "pixels are more than an image may have" },
         { "sides within, pixels past", Testing::ClaimedSizePng(4097, 4096, 1), "its 4097 x 4096 pixels are more" },
         { "at the bound, its pixels missing", Testing::ClaimedSizePng(PngCodec::MaxSide, 2048, 1), "its pixels cannot be read" },
-        { "cut in the middle", cut, "its pixels cannot be read" },
+        { "cut in the middle", cut, "it is cut short: its IDAT chunk claims" },
+        { "a chunk that claims 2 GB", claimsChunk, "it is cut short: its zTXt chunk claims 2013265920 bytes, more than the file holds" },
+        { "a checksum cut off", noChecksum, "it is cut short: its IHDR chunk claims 13 bytes" },
         { "not a PNG", std::vector<std::uint8_t>(100, 'x'), "it is not a PNG image" },
         { "nothing", {}, "it is not a PNG image" },
     };

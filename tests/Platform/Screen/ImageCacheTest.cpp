@@ -54,7 +54,7 @@ TEST_F(ImageCacheTest, AHostileImageIsRefusedOnceWithItsNameAndReason)
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg'><rect";
     const std::vector<Case> cases {
         { "Images/Huge.png", Testing::ClaimedSizePng(30000, 30000, 4), "its 30000 x 30000 pixels are more than an image may have" },
-        { "Images/Cut.png", cut, "its pixels cannot be read" },
+        { "Images/Cut.png", cut, "it is cut short" },
         { "Images/Text.png", std::vector<std::uint8_t>(40, 'x'), "it is not a PNG image" },
         { "Images/Broken.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()), "is not an SVG drawing" },
     };
