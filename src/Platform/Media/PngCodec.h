@@ -32,8 +32,9 @@ public:
     // channel count or buffer length).
     static std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> pixels, int width, int height, int channels,
         Compression compression = Compression::Small);
-    // None when the bytes are not a PNG libpng can read, or the image is larger than the bounds above;
-    // `error` then says why. Palette and 16-bit images come out as 8-bit.
+    // None when the bytes are not a PNG libpng can read, a chunk claims more bytes than the file
+    // holds, or the image is larger than the bounds above; `error` then says why. Nothing is
+    // allocated on a size the file only claims. Palette and 16-bit images come out as 8-bit.
     static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 };
 
