@@ -16,24 +16,30 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
 using namespace Platform::UI;
 using Clock = std::chrono::steady_clock;
 
-// The app's theme followed by that many generated rules: 300,000 make 14 MB.
-const std::string& LargeSheet(int extraRules = 300000)
+// The app's theme followed by that many generated rules: 300,000 make 14 MB. Each rule names a
+// class of its own, or, with `everyLabel`, they all match every label.
+const std::string& LargeSheet(int extraRules = 300000, bool everyLabel = false)
 {
-    static std::map<int, std::string> sheets;
-    std::string& sheet = sheets[extraRules];
+    static std::map<std::pair<int, bool>, std::string> sheets;
+    std::string& sheet = sheets[{ extraRules, everyLabel }];
     if (sheet.empty()) {
         Platform::Log::SetSink([](Platform::LogLevel, std::string_view) { });
         Platform::ResourceStore::SetRoot(KELVARRA_CONTENT_DIR);
         sheet = Platform::ResourceStore::ReadText("Styles/App.css").value_or("");
         sheet.reserve(sheet.size() + static_cast<std::size_t>(extraRules) * 48);
         for (int i = 0; i < extraRules; ++i) {
-            fmt::format_to(std::back_inserter(sheet), ".rule-{} {{ color: #{:06x}; margin-top: {}px }}\n", i, i * 37 % 0xFFFFFF, i % 64);
+            if (everyLabel) {
+                fmt::format_to(std::back_inserter(sheet), "Label {{ color: #{:06x}; margin-top: {}px }}\n", i * 37 % 0xFFFFFF, i % 64);
+            } else {
+                fmt::format_to(std::back_inserter(sheet), ".rule-{} {{ color: #{:06x}; margin-top: {}px }}\n", i, i * 37 % 0xFFFFFF, i % 64);
+            }
         }
     }
     return sheet;
@@ -68,10 +74,11 @@ void BM_StyleSheetParse(benchmark::State& state)
 }
 BENCHMARK(BM_StyleSheetParse)->ArgName("extra_rules")->Arg(30000)->Arg(100000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Every element of the home screen matched again against the theme and the large sheet together.
+// Every element of the home screen matched again against the theme and the large sheet together,
+// its rules of classes no element has (0) or all matching every label (1).
 void BM_StyleSheetResolveScreen(benchmark::State& state)
 {
-    const auto sheet = StyleSheet::Parse("Styles/Large.css", LargeSheet());
+    const auto sheet = StyleSheet::Parse("Styles/Large.css", LargeSheet(300000, state.range(0) != 0));
     const auto document = UIDocument::Create({ 1080, 2340 });
     const auto shell = LayoutDocument::Load("App")->CloneTree();
     document->Root()->Add(shell);
@@ -88,7 +95,7 @@ void BM_StyleSheetResolveScreen(benchmark::State& state)
     }
     state.counters["elements"] = static_cast<double>(table.size());
 }
-BENCHMARK(BM_StyleSheetResolveScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StyleSheetResolveScreen)->ArgName("every_label")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
