@@ -1,16 +1,17 @@
 #include "Platform/Services/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,9 +63,12 @@ int CreateExclusive(const fs::path& path, mode_t mode)
 // user planted under the name, so that name is passed over.
 int CreateTemporaryBeside(const fs::path& path, std::string& temporary)
 {
-    static std::random_device random;
+    static std::atomic<std::uint64_t> counter { 0 };
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+        std::uint64_t tag = 0;
+        if (::getrandom(&tag, sizeof tag, 0) != static_cast<ssize_t>(sizeof tag)) {
+            tag = (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++counter;
+        }
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(tag & 0xFFFFFFFFFFFFull));
         temporary = path.string() + suffix;
