@@ -1,11 +1,11 @@
 #include "app/VisitScreens.h"
 
 #include "Platform/Media/PngCodec.h"
+#include "Platform/Services/FileSystem.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -13,12 +13,18 @@ namespace Kelvarra {
 
 namespace {
 
+// Whole or not at all: a kill or a full disk never leaves a short picture under its name, and a
+// symlink planted under the name is replaced rather than written through.
 void WritePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height)
 {
     const auto bytes = Platform::PngCodec::Encode(rgba, width, height, 4);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (bytes.empty() || !file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-        throw std::runtime_error(fmt::format("The screen could not be written to '{}'", path.string()));
+    if (bytes.empty()) {
+        throw std::runtime_error(fmt::format("The screen could not be written to '{}': it cannot be encoded as PNG", path.string()));
+    }
+    try {
+        Platform::FileSystem::WriteAllBytesAtomically(path, bytes);
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw std::runtime_error(fmt::format("The screen could not be written to '{}': {}", path.string(), error.code().message()));
     }
 }
 

@@ -27,8 +27,8 @@ public:
     // Makes the folder when it is missing; throws std::runtime_error when it cannot.
     explicit VisitScreens(std::filesystem::path folder);
 
-    // Composes the screen as it is now and writes it as the next step. Throws std::runtime_error
-    // when the file cannot be written.
+    // Composes the screen as it is now and writes it as the next step. Each file reaches its name
+    // whole or not at all. Throws std::runtime_error naming the file when it cannot be written.
     std::filesystem::path Capture(std::string_view caption, Platform::Camera* camera, Platform::UI::UIDocument* document);
     // Writes the storyboard and returns its path. Throws std::runtime_error when it cannot.
     std::filesystem::path WriteStoryboard() const;

@@ -186,7 +186,8 @@ std::vector<std::uint8_t> ScannerSystem::EncodeGrayPng(std::span<const std::uint
         DrawSquare(rgb, outW, outH, (*quad)[0] / scale, 0, 255, 0);
         DrawSquare(rgb, outW, outH, (*quad)[1] / scale, 255, 255, 0);
     }
-    std::vector<std::uint8_t> png = Platform::PngCodec::Encode(rgb, outW, outH, 3);
+    // Written while the frame waits: speed over size.
+    std::vector<std::uint8_t> png = Platform::PngCodec::Encode(rgb, outW, outH, 3, Platform::PngCodec::Compression::Fast);
     if (png.empty()) {
         throw std::runtime_error(Platform::Format("EncodeGrayPng: PNG encoding of a {0}x{1} image failed", outW, outH));
     }

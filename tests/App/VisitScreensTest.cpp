@@ -11,13 +11,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +93,96 @@ TEST(VisitScreens, AFolderThatCannotBeMadeIsRefusedBeforeTheVisitStarts)
     options.DataFolder = folder.Path() / "data";
     options.ScreensFolder = folder.Path() / "file" / "screens";
     EXPECT_THROW(Kelvarra::Visit visit(options), std::runtime_error);
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A link planted under a coming picture's name, to a file or to nowhere, is replaced by the
+// picture: what it points at is not touched.
+TEST(VisitScreens, APlantedSymlinkIsReplacedNotFollowed)
+{
+    Testing::TemporaryFolder folder;
+    const auto screens = folder.Path() / "screens";
+    const auto victim = folder.Path() / "victim.txt";
+    Testing::TemporaryFolder::Write(victim, "keep");
+    Kelvarra::VisitScreens pictures(screens);
+    std::filesystem::create_symlink(victim, screens / "01_loading.png");
+    std::filesystem::create_symlink(folder.Path() / "made-elsewhere", screens / "02_splash.png");
+    std::filesystem::create_symlink(victim, screens / "storyboard.png");
+
+    EXPECT_EQ(pictures.Capture("Loading", nullptr, nullptr), screens / "01_loading.png");
+    EXPECT_EQ(pictures.Capture("Splash", nullptr, nullptr), screens / "02_splash.png");
+    EXPECT_EQ(pictures.WriteStoryboard(), screens / "storyboard.png");
+
+    EXPECT_TRUE(Testing::TemporaryFolder::Read(victim) == "keep") << "the link's target is written through";
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "made-elsewhere"));
+    EXPECT_THAT(Names(screens), testing::ElementsAre("01_loading.png", "02_splash.png", "storyboard.png"));
+    for (const char* name : { "01_loading.png", "02_splash.png", "storyboard.png" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(screens / name)));
+        EXPECT_TRUE(ReadPng(screens / name));
+    }
+    EXPECT_EQ(std::filesystem::status(screens / "01_loading.png").permissions() & std::filesystem::perms::others_read,
+        std::filesystem::perms::others_read)
+        << "readable as a new file normally is";
+}
+
+// A picture that cannot be written whole leaves nothing under its name nor beside it, and the
+// error names the file.
+TEST(VisitScreens, AFailedWriteLeavesNoFileAndNamesIt)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const std::filesystem::path& screens)> Break;
+        std::function<void()> Mend;
+        std::vector<std::string> Left;
+    };
+    const rlimit unlimited { RLIM_INFINITY, RLIM_INFINITY };
+    std::vector<Case> cases {
+        { "the disk fills up in the middle of the picture",
+            [](const std::filesystem::path&) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit small { 1000, RLIM_INFINITY };
+                setrlimit(RLIMIT_FSIZE, &small);
+            },
+            [unlimited] { setrlimit(RLIMIT_FSIZE, &unlimited); }, {} },
+        { "a folder stands under the name",
+            [](const std::filesystem::path& screens) { std::filesystem::create_directories(screens / "01_loading.png" / "inside"); },
+            [] { }, { "01_loading.png" } },
+        { "the folder is gone", [](const std::filesystem::path& screens) { std::filesystem::remove_all(screens); }, [] { }, {} },
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({ "the folder refuses writes",
+            [](const std::filesystem::path& screens) { std::filesystem::permissions(screens, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec); },
+            [] { }, {} });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Testing::TemporaryFolder folder;
+        const auto screens = folder.Path() / "screens";
+        Kelvarra::VisitScreens pictures(screens);
+        c.Break(screens);
+        try {
+            pictures.Capture("Loading", nullptr, nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("The screen could not be written to '" + (screens / "01_loading.png").string() + "'"));
+        }
+        c.Mend();
+        if (std::filesystem::exists(screens)) {
+            std::filesystem::permissions(screens, std::filesystem::perms::owner_all);
+            EXPECT_EQ(Names(screens), c.Left);
+        }
+        EXPECT_TRUE(pictures.Files().empty());
+    }
 }
 
 TEST(VisitScreens, CommandLineTakesTheFolder)

@@ -25,6 +25,14 @@ using Radii = UI::CornerRadii;
 
 Radii RadiiOf(const UI::InlineStyle& style) { return UI::ElementGeometry::Radii(style); }
 
+// The whole pixels a length covers on the screen, for sizing a picture: none for NaN or less, and a
+// length past any screen (a style may say 1e30px) stops at a bound the image cache narrows further.
+int CoveredPixels(float length)
+{
+    const double pixels = std::ceil(static_cast<double>(length));
+    return pixels > 0 ? static_cast<int>(std::min(pixels, 1048576.0)) : 0;
+}
+
 // The outline that picking tests too (CornerRadii::Contains): radii that do not fit shrink together.
 void RoundedRectangle(cairo_t* cairo, const UI::Rect& box, const Radii& radii)
 {
@@ -151,8 +159,7 @@ void ElementPainter::PaintBackgroundImage(cairo_t* cairo, const ShownElement& sh
     if (style.BackgroundImage) {
         image = _images.Texture(style.BackgroundImage);
     } else {
-        image = _images.Packaged(*style.BackgroundImagePath, static_cast<int>(std::ceil(onScreen.Width)), static_cast<int>(std::ceil(onScreen.Height)),
-            style.BackgroundImageTint);
+        image = _images.Packaged(*style.BackgroundImagePath, CoveredPixels(onScreen.Width), CoveredPixels(onScreen.Height), style.BackgroundImageTint);
     }
     if (!image) {
         return;

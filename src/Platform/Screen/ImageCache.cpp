@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace Platform {
 
@@ -97,8 +98,30 @@ cairo_surface_t* Copy(cairo_surface_t* source)
     return copy;
 }
 
-cairo_surface_t* DrawSvg(RsvgHandle* handle, int width, int height)
+// A drawing is as large as the box it fills; a box past the bound a decoded image has is drawn at
+// the largest size within it, and the painter scales that up.
+std::pair<int, int> DrawnSize(int width, int height)
 {
+    const double pixels = static_cast<double>(width) * static_cast<double>(height);
+    if (width <= static_cast<int>(PngCodec::MaxSide) && height <= static_cast<int>(PngCodec::MaxSide)
+        && pixels <= static_cast<double>(PngCodec::MaxPixels)) {
+        return { width, height };
+    }
+    const double scale = std::min({ static_cast<double>(PngCodec::MaxSide) / width, static_cast<double>(PngCodec::MaxSide) / height,
+        std::sqrt(static_cast<double>(PngCodec::MaxPixels) / pixels) });
+    // The epsilon keeps an exact fit (20000 * 0.2048) from rounding down a pixel.
+    const auto side = [scale](int length) { return std::clamp(static_cast<int>(length * scale + 1e-6), 1, static_cast<int>(PngCodec::MaxSide)); };
+    int drawnWidth = side(width);
+    int drawnHeight = side(height);
+    while (static_cast<std::uint64_t>(drawnWidth) * static_cast<std::uint64_t>(drawnHeight) > PngCodec::MaxPixels) {
+        (drawnWidth > drawnHeight ? drawnWidth : drawnHeight) -= 1;
+    }
+    return { drawnWidth, drawnHeight };
+}
+
+cairo_surface_t* DrawSvg(RsvgHandle* handle, std::pair<int, int> size)
+{
+    const auto [width, height] = size;
     cairo_surface_t* surface = NewSurface(width, height);
     if (!surface) {
         return nullptr;
@@ -161,13 +184,16 @@ const ImageCache::Source& ImageCache::Load(std::string_view name)
                 g_error_free(error);
             }
         }
-    } else if (const auto image = PngCodec::Decode(*bytes)) {
-        source.Bitmap = NewSurface(image->Width, image->Height);
-        if (source.Bitmap) {
-            CopyPixels(image->Pixels, image->Width, image->Height, image->Channels == 2 ? 1 : image->Channels, source.Bitmap);
-        }
     } else {
-        Log::Warning("[Screen] The image '" + std::string(name) + "' is not a PNG image");
+        std::string error;
+        if (const auto image = PngCodec::Decode(*bytes, &error)) {
+            source.Bitmap = NewSurface(image->Width, image->Height);
+            if (source.Bitmap) {
+                CopyPixels(image->Pixels, image->Width, image->Height, image->Channels == 2 ? 1 : image->Channels, source.Bitmap);
+            }
+        } else {
+            Log::Warning("[Screen] The image '" + std::string(name) + "' cannot be shown: " + error);
+        }
     }
     return _sources.emplace(std::string(name), source).first->second;
 }
@@ -199,7 +225,7 @@ cairo_surface_t* ImageCache::Packaged(std::string_view name, int width, int heig
         }
         _variants.clear();
     }
-    cairo_surface_t* surface = source.Drawing ? DrawSvg(source.Drawing, width, height) : Copy(source.Bitmap);
+    cairo_surface_t* surface = source.Drawing ? DrawSvg(source.Drawing, DrawnSize(width, height)) : Copy(source.Bitmap);
     if (!surface) {
         return nullptr;
     }

@@ -31,8 +31,9 @@ public:
     ImageCache& operator=(const ImageCache&) = delete;
 
     // The image "Images/Home.svg" for a box of that size, multiplied by the tint when one is given.
-    // A PNG comes at its own size; an SVG is drawn at the box's size. None when the name cannot be
-    // read or decoded, which is warned once per name.
+    // A PNG comes at its own size; an SVG is drawn at the box's size, or at the largest size within
+    // PngCodec's bounds for a box past them. None when the name cannot be read or decoded (a PNG
+    // past the bounds included), which is warned once per name with the reason.
     cairo_surface_t* Packaged(std::string_view name, int width, int height, const std::optional<UI::Color>& tint);
     // The texture's pixels as they are now (a render target changes every frame); none for an
     // empty or unknown kind of texture.

@@ -1,5 +1,6 @@
 #include "Platform/Services/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,31 @@ int CreateExclusive(const fs::path& path, mode_t mode)
         Fail("cannot create the file", path, errno);
     }
     return fd;
+}
+
+// A new file of a unique, unguessable name beside `path`, as mkstemp makes one, but with the
+// permissions a new file normally gets (0644 under the umask). O_EXCL refuses whatever another
+// user planted under the name, so that name is passed over.
+int CreateTemporaryBeside(const fs::path& path, std::string& temporary)
+{
+    static std::atomic<std::uint64_t> counter { 0 };
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t tag = 0;
+        if (::getrandom(&tag, sizeof tag, 0) != static_cast<ssize_t>(sizeof tag)) {
+            tag = (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++counter;
+        }
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(tag & 0xFFFFFFFFFFFFull));
+        temporary = path.string() + suffix;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    Fail("cannot create a temporary file beside", path, errno);
 }
 
 void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path& path)
@@ -122,11 +148,8 @@ void FileSystem::WriteAllBytes(const fs::path& path, std::span<const std::uint8_
 
 void FileSystem::WriteAllBytesAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
-    std::string temporary = path.string() + ".XXXXXX";
-    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.Fd < 0) {
-        Fail("cannot create a temporary file beside", path, errno);
-    }
+    std::string temporary;
+    Descriptor out(CreateTemporaryBeside(path, temporary));
     try {
         WriteAll(out.Fd, bytes.data(), bytes.size(), path);
         // The data reaches the disk before the name does, so a power loss never leaves a short file.

@@ -18,8 +18,10 @@ public:
     // Creates or replaces the file with exactly these bytes.
     static void WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     // Creates or replaces the file so that it is never seen half-written, also after a crash or a
-    // power loss: the bytes go into a new file of a unique name beside it, which is flushed to the
-    // disk and renamed over it. On failure the file is as it was and no temporary file is left.
+    // power loss: the bytes go into a new file of a unique name beside it (0644 under the umask,
+    // never opened through a symlink), which is flushed to the disk and renamed over it; a symlink
+    // under the name is replaced, not followed. On failure the file is as it was and no temporary
+    // file is left.
     static void WriteAllBytesAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
     // The file's length in bytes.

@@ -135,9 +135,10 @@ std::shared_ptr<const PlaqueFace> PlaqueFace::FromPng(const std::filesystem::pat
     } catch (const std::exception& error) {
         throw std::runtime_error("The plaque image " + path.string() + " cannot be read: " + error.what());
     }
-    const auto image = PngCodec::Decode(bytes);
+    std::string error;
+    const auto image = PngCodec::Decode(bytes, &error);
     if (!image || image->Width < 1 || image->Height < 1) {
-        throw std::runtime_error("The plaque image " + path.string() + " is not a PNG that can be decoded");
+        throw std::runtime_error("The plaque image " + path.string() + " cannot be decoded: " + error);
     }
     const std::size_t count = static_cast<std::size_t>(image->Width) * static_cast<std::size_t>(image->Height);
     std::vector<std::uint8_t> gray(count);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace Platform::UI {
 
@@ -48,9 +49,18 @@ std::string WithoutComments(std::string_view text, std::optional<std::size_t>& u
 
 class SheetReader {
 public:
-    SheetReader(const std::string& name, std::string_view text) : _name(name), _text(text) { }
+    SheetReader(const std::string& name, std::string_view text) : _name(name), _text(text)
+    {
+        for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+            _newlines.push_back(i);
+        }
+    }
 
-    int LineAt(std::size_t offset) const { return 1 + static_cast<int>(std::count(_text.begin(), _text.begin() + static_cast<std::ptrdiff_t>(offset), '\n')); }
+    // By the newlines' offsets, so that a sheet of many rules is read in linear time.
+    int LineAt(std::size_t offset) const
+    {
+        return 1 + static_cast<int>(std::lower_bound(_newlines.begin(), _newlines.end(), offset) - _newlines.begin());
+    }
 
     void Warn(std::size_t offset, std::string_view message) const
     {
@@ -95,6 +105,7 @@ public:
 private:
     const std::string& _name;
     std::string_view _text;
+    std::vector<std::size_t> _newlines;
 };
 
 } // namespace

@@ -36,11 +36,12 @@ std::shared_ptr<Platform::Texture2D> PackagedImage::Load(std::string_view name)
     if (!bytes) {
         return nullptr;
     }
-    const auto image = Platform::PngCodec::Decode(*bytes);
+    std::string error;
+    const auto image = Platform::PngCodec::Decode(*bytes, &error);
     const auto format = image ? FormatOf(image->Channels) : std::nullopt;
     auto texture = format ? Platform::Texture2D::Create(image->Width, image->Height, *format) : nullptr;
     if (!texture || !texture->LoadRawData(image->Pixels)) {
-        Platform::Log::Error(Platform::Format("[PackagedImage] The image {0} is not a PNG that can be read", file));
+        Platform::Log::Error(Platform::Format("[PackagedImage] The image {0} is not a PNG that can be read: {1}", file, error.empty() ? "its pixels do not fit a texture" : error));
         return nullptr;
     }
     texture->Name = std::string(name);

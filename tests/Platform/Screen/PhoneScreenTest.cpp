@@ -248,4 +248,21 @@ TEST_F(PhoneScreen, PackagedImagesAreDrawnAndAMissingOneIsWarnedOnce)
     EXPECT_EQ(log.Count("[Screen] The image 'Images/NoSuchIcon.svg' is not in the resources"), 1);
 }
 
+// A box far past the screen (a style may say 1e30px) gets its drawing within the image bound, scaled
+// up, and the elements painted after it are still painted.
+TEST_F(PhoneScreen, AnIconInAHugeBoxLeavesTheRestOfTheScreenPainted)
+{
+    for (const float size : { 20000.0f, 1e7f, 1e30f }) {
+        SCOPED_TRACE(size);
+        Document->Root()->Clear();
+        const auto icon = AddBox({ 180 - size / 2, 320 - size / 2, size, size }, { 0, 0, 0, 0 });
+        icon->Style().BackgroundImagePath = "Images/Icon_Scan.svg";
+        icon->Style().BackgroundImageTint = White;
+        AddBox({ 20, 20, 40, 40 }, Slate);
+        Screen.Invalidate();
+        Compose();
+        EXPECT_TRUE(At(40, 40).Near(Rgb { 0x2c, 0x5a, 0x78 })) << At(40, 40);
+    }
+}
+
 } // namespace

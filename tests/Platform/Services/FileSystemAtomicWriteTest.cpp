@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,32 @@ TEST(FileSystemAtomicWrite, CreatesOrReplacesTheFileWholeAndLeavesNothingBeside)
     FileSystem::WriteAllBytesAtomically(file, {});
     EXPECT_EQ(FileSystem::Length(file), 0u);
     EXPECT_THAT(Names(folder.Path()), testing::ElementsAre("eng.traineddata"));
+}
+
+// A symlink planted under the name, to a file or to nowhere, gives way to the new file; what it
+// points at is not written. The file is readable as a new file normally is.
+TEST(FileSystemAtomicWrite, ReplacesASymlinkInsteadOfFollowingIt)
+{
+    Testing::TemporaryFolder folder;
+    const fs::path victim = folder.Path() / "victim";
+    Testing::TemporaryFolder::Write(victim, "keep");
+    const fs::path toFile = folder.Path() / "a.png";
+    const fs::path toNowhere = folder.Path() / "b.png";
+    fs::create_symlink(victim, toFile);
+    fs::create_symlink(folder.Path() / "made", toNowhere);
+    const std::vector<std::uint8_t> bytes { 1, 2, 3 };
+    const mode_t previous = ::umask(022);
+    FileSystem::WriteAllBytesAtomically(toFile, bytes);
+    FileSystem::WriteAllBytesAtomically(toNowhere, bytes);
+    ::umask(previous);
+    EXPECT_EQ(Testing::TemporaryFolder::Read(victim), "keep");
+    EXPECT_THAT(Names(folder.Path()), testing::ElementsAre("a.png", "b.png", "victim"));
+    for (const fs::path& path : { toFile, toNowhere }) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+        EXPECT_EQ(FileSystem::ReadAllBytes(path), bytes);
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    }
 }
 
 TEST(FileSystemAtomicWrite, AFailureNamesThePathKeepsWhatWasThereAndLeavesNoTemporaryFile)

@@ -1,5 +1,6 @@
 // The authored reference-image library and the plaque faces made from it.
 #include "AR/Story.h"
+#include "Platform/Media/ClaimedSizePng.h"
 #include "Platform/Media/PngCodec.h"
 #include "Platform/Services/FileSystem.h"
 #include "Platform/Services/ResourceStore.h"
@@ -84,6 +85,7 @@ TEST_F(LibraryFiles, BadLibrariesFailWithTheirFaultNamed)
 {
     Testing::TemporaryFolder::Write(Folder.Path() / "content" / "ReferenceImages" / "broken.png", "not a png");
     Testing::TemporaryFolder::Write(Folder.Path() / "content" / "outside.png", "not a png");
+    Platform::FileSystem::WriteAllBytes(Folder.Path() / "content" / "ReferenceImages" / "huge.png", Testing::ClaimedSizePng(30000, 30000, 4));
     struct Case {
         const char* Json;
         const char* Fault;
@@ -103,6 +105,8 @@ TEST_F(LibraryFiles, BadLibrariesFailWithTheirFaultNamed)
         { R"({ "Images": [ { "Name": "A", "Width": 0.6, "Height": 0.4, "Image": "../outside.png" } ] })", "whose file '../outside.png' is not a file in its folder" },
         { R"({ "Images": [ { "Name": "A", "Width": 0.6, "Height": 0.4, "Image": "missing.png" } ] })", "whose file 'missing.png' is not a file in its folder" },
         { R"({ "Images": [ { "Name": "A", "Width": 0.6, "Height": 0.4, "Image": "broken.png" } ] })", "whose face cannot be loaded" },
+        { R"({ "Images": [ { "Name": "A", "Width": 0.6, "Height": 0.4, "Image": "huge.png" } ] })",
+            "huge.png cannot be decoded: its 30000 x 30000 pixels are more than an image may have" },
         { R"({ "PixelsPerMetre": 5, "Images": [] })", "'PixelsPerMetre' that is not a number from 50 to 10000" },
         { R"({ "PixelsPerMetre": 10000, "Images": [ { "Name": "A", "Width": 90, "Height": 90, "Title": "T" } ] })", "too large to render" },
     };

@@ -111,6 +111,27 @@ TEST(StyleSheetParse, SkipsAMalformedRuleWithAWarningNamingTheSheetAndLine)
     EXPECT_TRUE(log.Contains("Style sheet 'Styles/Bad.css' line 2: unknown style property 'letter-spacing' is ignored"));
 }
 
+// A sheet of many rules (the theme plus generated ones) keeps every rule and the line of each, and
+// a malformed rule at its end is still warned at its own line.
+TEST(StyleSheetParse, AVeryLongSheetKeepsEveryRuleAndItsLine)
+{
+    constexpr int Rules = 50000;
+    std::string text = "/* a\n   long sheet */\n";
+    for (int i = 0; i < Rules; ++i) {
+        text += ".rule-" + std::to_string(i) + " { color: #102030; margin-top: " + std::to_string(i % 64) + "px }\n";
+    }
+    text += ".bad { color: nothing }\n";
+    Testing::LogCapture log;
+    const auto sheet = StyleSheet::Parse("Styles/Long.css", text);
+    ASSERT_EQ(sheet->Rules().size(), static_cast<std::size_t>(Rules));
+    EXPECT_EQ(sheet->Rules().front().Line, 3);
+    EXPECT_EQ(sheet->Rules()[12345].Line, 3 + 12345);
+    EXPECT_EQ(sheet->Rules().back().Line, 3 + Rules - 1);
+    EXPECT_EQ(sheet->Rules().back().Style.MarginTop, Length::Px(static_cast<float>((Rules - 1) % 64)));
+    EXPECT_TRUE(log.Contains("Style sheet 'Styles/Long.css' line " + std::to_string(3 + Rules) + ": bad value 'nothing'"))
+        << (log.Texts().empty() ? "" : log.Texts().front());
+}
+
 class StyleCascadeTest : public ::testing::Test {
 protected:
     std::shared_ptr<Element> root = Element::Create();
