@@ -40,7 +40,6 @@ public:
     int ColourHeight() const { return _colourHeight; }
 
 private:
-
     std::unique_ptr<SiteRenderer> _site;
     std::vector<std::uint8_t> _colour;
     int _colourWidth { 0 };
