@@ -43,22 +43,15 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     _colourWidth = width;
     _colourHeight = height;
 
-    // The sensor's grey is the BT.601 luma of the colour it sees, in thousandths.
+    // The sensor's grey is the BT.601 luma of the colour it sees.
     const std::uint8_t* rgba = _colour.data();
-    const auto luma = [rgba](std::size_t i) { return 299 * rgba[4 * i] + 587 * rgba[4 * i + 1] + 114 * rgba[4 * i + 2]; };
     const int rowStride = width + std::max(camera.RowPadding, 0);
     const bool untouched = effects.Gain == 1.0f && effects.Bias == 0.0f && effects.Vignette == 0.0f && effects.Flicker == 0.0f
         && !(effects.BlurSigma > 0.0f) && !(effects.NoiseSigma > 0.0f);
     if (untouched) {
         // A clean camera: the luma rounded, in one pass.
         CameraImageBuffer::Plane& plane = OnePlane(out, width, height, rowStride);
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* target = plane.Data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowStride);
-            const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            for (int x = 0; x < width; ++x) {
-                target[x] = static_cast<std::uint8_t>((luma(first + static_cast<std::size_t>(x)) + 500) / 1000);
-            }
-        }
+        SensorEffects::Grey(rgba, width, height, plane.Data.data(), rowStride);
         return;
     }
 

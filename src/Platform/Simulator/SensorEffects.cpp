@@ -66,10 +66,41 @@ bool HasAvx2()
 
 const bool Avx2 = HasAvx2();
 
+// Eight pixels' luma in thousandths, from RGBA.
+__attribute__((target("avx2"))) inline __m256i LumaOf(const std::uint8_t* rgba)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba));
+    const __m256i r = _mm256_and_si256(pixels, byte);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), byte);
+    const __m256i b = _mm256_and_si256(_mm256_srli_epi32(pixels, 16), byte);
+    return _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(299)), _mm256_mullo_epi32(g, _mm256_set1_epi32(587))), _mm256_mullo_epi32(b, _mm256_set1_epi32(114)));
+}
+
+// Sixteen pixels of a row. The quotient by 1000 through floats is exact: the numerator is below
+// 2^24 and no quotient lies within a float's step of the next integer.
+__attribute__((target("avx2"))) inline __m256i GreyOf(const std::uint8_t* rgba)
+{
+    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(LumaOf(rgba), _mm256_set1_epi32(500))), _mm256_set1_ps(1000.0f)));
+}
+
+__attribute__((target("avx2"))) int GreyRowAvx2(const std::uint8_t* rgba, int width, std::uint8_t* out)
+{
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        // Packing works within 128-bit lanes: the words come out in the order 0-3, 8-11, 4-7, 12-15.
+        const __m256i words = _mm256_packus_epi32(GreyOf(rgba + static_cast<std::ptrdiff_t>(x) * 4), GreyOf(rgba + static_cast<std::ptrdiff_t>(x + 8) * 4));
+        const __m256i ordered = _mm256_permute4x64_epi64(words, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(ordered), _mm256_extracti128_si256(ordered, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+    }
+    return x;
+}
+
 // Eight pixels of a row, the same operations in the same order as LitLevel.
 __attribute__((target("avx2"))) int LightRowAvx2(const std::uint8_t* rgba, int width, float ry, const SensorEffects::Lighting& lighting, float* out)
 {
-    const __m256i byte = _mm256_set1_epi32(0xFF);
     const __m256 thousand = _mm256_set1_ps(1000.0f);
     const __m256 gain = _mm256_set1_ps(lighting.Gain);
     const __m256 bias = _mm256_set1_ps(lighting.Bias);
@@ -82,12 +113,7 @@ __attribute__((target("avx2"))) int LightRowAvx2(const std::uint8_t* rgba, int w
     const __m256 steps = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     int x = 0;
     for (; x + 8 <= width; x += 8) {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgba + static_cast<std::ptrdiff_t>(x) * 4));
-        const __m256i r = _mm256_and_si256(pixels, byte);
-        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), byte);
-        const __m256i b = _mm256_and_si256(_mm256_srli_epi32(pixels, 16), byte);
-        const __m256i luma = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, _mm256_set1_epi32(299)), _mm256_mullo_epi32(g, _mm256_set1_epi32(587))),
-            _mm256_mullo_epi32(b, _mm256_set1_epi32(114)));
+        const __m256i luma = LumaOf(rgba + static_cast<std::ptrdiff_t>(x) * 4);
         __m256 level = _mm256_add_ps(_mm256_mul_ps(gain, _mm256_div_ps(_mm256_cvtepi32_ps(luma), thousand)), bias);
         if (lighting.Vignette != 0.0f) {
             const __m256 rx = _mm256_sub_ps(_mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(static_cast<float>(x)), steps), half), centre);
@@ -180,6 +206,24 @@ __attribute__((target("avx2"))) int BlurColumnsAvx2(const float* const* rows, co
 
 #endif
 
+void GreyRows(const std::uint8_t* rgba, int width, int height, std::uint8_t* out, int rowStride, bool vector)
+{
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        std::uint8_t* target = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowStride);
+        int x = 0;
+#if KELVARRA_SENSOR_AVX2
+        if (vector && Avx2) {
+            x = GreyRowAvx2(in, width, target);
+        }
+#endif
+        for (; x < width; ++x) {
+            const std::uint8_t* pixel = in + static_cast<std::ptrdiff_t>(x) * 4;
+            target[x] = static_cast<std::uint8_t>((299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2] + 500) / 1000);
+        }
+    }
+}
+
 void LightRows(const std::uint8_t* rgba, int width, int height, const SensorEffects::Lighting& lighting, float* out, bool vector)
 {
     for (int y = 0; y < height; ++y) {
@@ -219,6 +263,16 @@ void QuantiseRows(const float* plane, int width, int height, float noiseSigma, s
 }
 
 } // namespace
+
+void SensorEffects::Grey(const std::uint8_t* rgba, int width, int height, std::uint8_t* out, int rowStride)
+{
+    GreyRows(rgba, width, height, out, rowStride, true);
+}
+
+void SensorEffects::GreyScalar(const std::uint8_t* rgba, int width, int height, std::uint8_t* out, int rowStride)
+{
+    GreyRows(rgba, width, height, out, rowStride, false);
+}
 
 void SensorEffects::Light(const std::uint8_t* rgba, int width, int height, const Lighting& lighting, float* out)
 {

@@ -22,6 +22,8 @@ public:
         float CornerSquared { 1.0f };
     };
 
+    // A clean sensor's grey: each RGBA pixel's luma rounded, rows `rowStride` bytes apart.
+    static void Grey(const std::uint8_t* rgba, int width, int height, std::uint8_t* out, int rowStride);
     // `out` gets width x height levels, 0..255 (before the lighting), from RGBA rows.
     static void Light(const std::uint8_t* rgba, int width, int height, const Lighting& lighting, float* out);
     // Blurs the width x height plane in place, the border repeated; a sigma that is not positive
@@ -32,6 +34,7 @@ public:
     static void Quantise(const float* plane, int width, int height, float noiseSigma, std::uint64_t noiseKey, std::uint8_t* out, int rowStride);
 
     // The plain loops, which the vector code must match.
+    static void GreyScalar(const std::uint8_t* rgba, int width, int height, std::uint8_t* out, int rowStride);
     static void LightScalar(const std::uint8_t* rgba, int width, int height, const Lighting& lighting, float* out);
     void BlurScalar(std::vector<float>& plane, int width, int height, float sigma);
     static void QuantiseScalar(const float* plane, int width, int height, float noiseSigma, std::uint64_t noiseKey, std::uint8_t* out, int rowStride);

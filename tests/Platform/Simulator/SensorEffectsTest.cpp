@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,6 +36,38 @@ std::vector<std::uint8_t> RandomRgba(const Size& size, unsigned seed)
 bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(SensorEffects, ACleanSensorsGreyIsTheLumaRounded)
+{
+    for (const Size& size : { Size { 37, 5 }, Size { 16, 2 }, Size { 3, 1 } }) {
+        SCOPED_TRACE(testing::Message() << size.Width << "x" << size.Height);
+        auto rgba = RandomRgba(size, 3);
+        // The brightest and the darkest pixel, and one whose luma ends in exactly 500 thousandths.
+        std::fill(rgba.begin(), rgba.begin() + 4, 255);
+        std::fill(rgba.end() - 4, rgba.end(), 0);
+        const int stride = size.Width + 2;
+        std::vector<std::uint8_t> plain(static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.Height), 7), fast = plain;
+        SensorEffects::GreyScalar(rgba.data(), size.Width, size.Height, plain.data(), stride);
+        SensorEffects::Grey(rgba.data(), size.Width, size.Height, fast.data(), stride);
+        EXPECT_EQ(plain, fast);
+        EXPECT_EQ(plain[0], 255);
+        EXPECT_EQ(plain[static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.Height - 1) + static_cast<std::size_t>(size.Width - 1)], 0);
+        EXPECT_EQ(plain[static_cast<std::size_t>(size.Width)], 7) << "the padding untouched";
+        const std::uint8_t* p = &rgba[4];
+        EXPECT_EQ(plain[1], (299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000);
+    }
+    // Every luma level the vector code might round otherwise: grey pixels of each value, and red
+    // ones (299 thousandths a step).
+    std::vector<std::uint8_t> ramp;
+    for (int v = 0; v < 256; ++v) {
+        ramp.insert(ramp.end(), { static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), 255 });
+        ramp.insert(ramp.end(), { static_cast<std::uint8_t>(v), 0, 0, 255 });
+    }
+    std::vector<std::uint8_t> plain(512), fast(512);
+    SensorEffects::GreyScalar(ramp.data(), 512, 1, plain.data(), 512);
+    SensorEffects::Grey(ramp.data(), 512, 1, fast.data(), 512);
+    EXPECT_EQ(plain, fast);
 }
 
 TEST(SensorEffects, LightingIsTheLumaUnderGainBiasAndVignette)
