@@ -6,7 +6,8 @@
 // - SensorBlur: the sensor's effects on the 1280 x 960 float frame, against cv::GaussianBlur on the
 //   same frame in the same run (one thread): the optics' blur (sigma 0.7, 7 taps, the border
 //   repeated; "ours_ms", "opencv_ms", "ratio"), and the lighting with the vignette and the noise
-//   with the rounding to grey ("effects_ms", "effects_ratio": against OpenCV's blur as well).
+//   with the rounding to grey ("effects_ms", "effects_ratio": against OpenCV's blur as well); the
+//   plain loops, the way both went before, as "blur_before_ms" and "effects_before_ms".
 // - PlacedObject: the main camera's render of the AR view, the picture and the placed mill with its
 //   shadow, at the screen's size and at the screenshot's.
 
@@ -120,7 +121,8 @@ void SensorBlur(benchmark::State& state)
     std::vector<std::uint8_t> grey(frame.size());
     SensorEffects effects;
     BaselineTiming timing;
-    double effectsSeconds = 0.0;
+    double effectsSeconds = 0.0, blurBefore = 0.0, effectsBefore = 0.0;
+    std::vector<float> plain;
     for (auto _ : state) {
         ours = frame;
         const auto t0 = Clock::now();
@@ -131,6 +133,16 @@ void SensorBlur(benchmark::State& state)
         SensorEffects::Light(device->ColourFrame().data(), width, height, lighting, ours.data());
         SensorEffects::Quantise(ours.data(), width, height, 3.0f, 99, grey.data(), width);
         const auto t3 = Clock::now();
+        plain = frame;
+        const auto t4 = Clock::now();
+        effects.BlurScalar(plain, width, height, Sigma);
+        const auto t5 = Clock::now();
+        SensorEffects::LightScalar(device->ColourFrame().data(), width, height, lighting, plain.data());
+        SensorEffects::QuantiseScalar(plain.data(), width, height, 3.0f, 99, grey.data(), width);
+        const auto t6 = Clock::now();
+        blurBefore += std::chrono::duration<double>(t5 - t4).count();
+        effectsBefore += std::chrono::duration<double>(t6 - t5).count();
+        benchmark::DoNotOptimize(plain.data());
         benchmark::DoNotOptimize(ours.data());
         benchmark::DoNotOptimize(theirs.data);
         benchmark::DoNotOptimize(grey.data());
@@ -141,6 +153,8 @@ void SensorBlur(benchmark::State& state)
     const double effectsMs = effectsSeconds / static_cast<double>(state.iterations()) * 1e3;
     state.counters["effects_ms"] = effectsMs;
     state.counters["effects_ratio"] = effectsMs / state.counters["opencv_ms"];
+    state.counters["blur_before_ms"] = blurBefore / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["effects_before_ms"] = effectsBefore / static_cast<double>(state.iterations()) * 1e3;
 }
 BENCHMARK(SensorBlur)->UseManualTime()->Unit(benchmark::kMillisecond);
 

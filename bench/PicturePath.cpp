@@ -6,7 +6,7 @@
 //   copies a frame of the screen's size. "three_passes_ms" is the way it went before: the frame
 //   turned upright, scaled into RGBA, then turned into the screen's words.
 // - WindowFrame: FrameScaler's 1080 x 2340 screen frame into the window's 432 x 936, against
-//   cv::resize INTER_LINEAR.
+//   cv::resize INTER_LINEAR; "before_ms" is the way it went before, a word's taps at a time.
 
 #include "Platform/Core/Vec3.h"
 #include "Platform/Media/LinearTaps.h"
@@ -60,10 +60,10 @@ struct ThreePasses {
     std::vector<LinearTaps::Tap> Columns, Rows;
     std::vector<std::uint8_t> Upper, Lower;
 
-    void Widen(const std::uint8_t* row)
+    void Widen(const std::uint8_t* row, std::vector<std::uint8_t>& out)
     {
-        Upper.resize(Columns.size() * 4);
-        std::uint8_t* to = Upper.data();
+        out.resize(Columns.size() * 4);
+        std::uint8_t* to = out.data();
         for (const LinearTaps::Tap& column : Columns) {
             const std::uint8_t* left = row + static_cast<std::ptrdiff_t>(column.First) * 3;
             const std::uint8_t* right = row + static_cast<std::ptrdiff_t>(column.Second) * 3;
@@ -93,20 +93,82 @@ struct ThreePasses {
         LinearTaps::Make(Rows, ScreenHeight, vh, fit.Y);
         const std::size_t count = static_cast<std::size_t>(ScreenWidth) * 4;
         Rgba.resize(count * ScreenHeight);
+        // Each upright row widened once, as it was.
+        int upperRow = -1, lowerRow = -1;
+        const auto rowOf = [&](int j) { return Upright.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(vw) * 3; };
         for (int y = 0; y < ScreenHeight; ++y) {
             const LinearTaps::Tap& row = Rows[static_cast<std::size_t>(y)];
-            Widen(Upright.data() + static_cast<std::size_t>(row.First) * static_cast<std::size_t>(vw) * 3);
-            std::swap(Upper, Lower);
-            Widen(Upright.data() + static_cast<std::size_t>(row.Second) * static_cast<std::size_t>(vw) * 3);
+            if (row.First != upperRow) {
+                if (row.First == lowerRow) {
+                    std::swap(Upper, Lower);
+                } else {
+                    Widen(rowOf(row.First), Upper);
+                }
+                upperRow = row.First;
+                lowerRow = -1;
+            }
+            if (row.Second != lowerRow) {
+                if (row.Second == upperRow) {
+                    Lower = Upper;
+                } else {
+                    Widen(rowOf(row.Second), Lower);
+                }
+                lowerRow = row.Second;
+            }
             const auto wl = static_cast<std::uint16_t>(row.Weight), wu = static_cast<std::uint16_t>(256 - row.Weight);
-            std::uint8_t* to = Rgba.data() + static_cast<std::size_t>(y) * count;
-            for (std::size_t k = 0; k < count; ++k) {
-                to[k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(Lower[k] * wu + Upper[k] * wl + 128u) >> 8);
+            std::uint8_t* __restrict to = Rgba.data() + static_cast<std::size_t>(y) * count;
+            const std::uint8_t* __restrict upper = Upper.data();
+            const std::uint8_t* __restrict lower = Lower.data();
+            // In runs of a fixed length, as it was written, which the compiler turns into vector code.
+            static_assert(ScreenWidth * 4 % 32 == 0, "whole runs");
+            for (std::size_t k = 0; k < count; k += 32) {
+                for (std::size_t i = k; i < k + 32; ++i) {
+                    to[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(upper[i] * wu + lower[i] * wl + 128u) >> 8);
+                }
             }
         }
-        for (std::size_t i = 0; i < static_cast<std::size_t>(ScreenWidth) * ScreenHeight; ++i) {
-            const std::uint8_t* p = Rgba.data() + i * 4;
-            words[i] = 0xFF000000u | (std::uint32_t { p[0] } << 16) | (std::uint32_t { p[1] } << 8) | p[2];
+        const std::uint8_t* __restrict rgba = Rgba.data();
+        std::uint32_t* __restrict xrgb = words;
+        const std::size_t pixels = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+        const auto word = [](const std::uint8_t* p) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, p, sizeof value);
+            return 0xFF000000u | ((value & 0xFFu) << 16) | (value & 0xFF00u) | ((value >> 16) & 0xFFu);
+        };
+        static_assert(ScreenWidth * ScreenHeight % 16 == 0, "whole runs");
+        for (std::size_t i = 0; i < pixels; i += 16) {
+            for (std::size_t k = i; k < i + 16; ++k) {
+                xrgb[k] = word(rgba + k * 4);
+            }
+        }
+    }
+};
+
+// The window's scaling before: each pixel's taps mixed a word at a time.
+struct WordScaler {
+    std::vector<LinearTaps::Tap> Columns, Rows;
+    std::vector<std::uint32_t> Upper, Lower;
+
+    void Scale(const std::vector<std::uint32_t>& frame, int width, int height, std::uint32_t* out, int outWidth, int outHeight)
+    {
+        LinearTaps::Make(Columns, outWidth, width);
+        LinearTaps::Make(Rows, outHeight, height);
+        Upper.resize(static_cast<std::size_t>(outWidth));
+        Lower.resize(static_cast<std::size_t>(outWidth));
+        const auto widen = [&](int row, std::vector<std::uint32_t>& to) {
+            const std::uint32_t* in = frame.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+            for (std::size_t x = 0; x < Columns.size(); ++x) {
+                to[x] = LinearTaps::Mix(in[Columns[x].First], in[Columns[x].Second], Columns[x].Weight);
+            }
+        };
+        for (int y = 0; y < outHeight; ++y) {
+            const LinearTaps::Tap& row = Rows[static_cast<std::size_t>(y)];
+            widen(row.First, Upper);
+            widen(row.Second, Lower);
+            std::uint32_t* to = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth);
+            for (std::size_t x = 0; x < Columns.size(); ++x) {
+                to[x] = LinearTaps::Mix(Upper[x], Lower[x], row.Weight);
+            }
         }
     }
 };
@@ -178,6 +240,9 @@ void BM_WindowFrame(benchmark::State& state)
         frame[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
     }
     std::vector<std::uint32_t> ours(static_cast<std::size_t>(OutWidth) * OutHeight);
+    std::vector<std::uint32_t> before(ours.size());
+    WordScaler old;
+    double beforeSeconds = 0.0;
     const cv::Mat source(ScreenHeight, ScreenWidth, CV_8UC4, frame.data());
     cv::Mat theirs;
     FrameScaler scaler;
@@ -188,11 +253,17 @@ void BM_WindowFrame(benchmark::State& state)
         const auto t1 = Clock::now();
         cv::resize(source, theirs, cv::Size(OutWidth, OutHeight), 0.0, 0.0, cv::INTER_LINEAR);
         const auto t2 = Clock::now();
+        old.Scale(frame, ScreenWidth, ScreenHeight, before.data(), OutWidth, OutHeight);
+        const auto t3 = Clock::now();
         benchmark::DoNotOptimize(ours.data());
         benchmark::DoNotOptimize(theirs.data);
+        benchmark::DoNotOptimize(before.data());
         timing.Add(state, t1 - t0, t2 - t1);
+        beforeSeconds += std::chrono::duration<double>(t3 - t2).count();
     }
     timing.Report(state);
+    state.counters["before_ms"] = beforeSeconds / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["same_as_before"] = ours == before ? 1 : 0;
 }
 BENCHMARK(BM_WindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
