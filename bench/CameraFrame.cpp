@@ -3,6 +3,11 @@
 //   the sensor's effects, and the colour picture turned upright for the screen (what the AR view
 //   shows behind the models); the frame budget is 15 ms.
 // - ColourOnly: the colour render and its read-back alone.
+// - SensorBlur: the sensor's effects on the 1280 x 960 float frame, against cv::GaussianBlur on the
+//   same frame in the same run (one thread): the optics' blur (sigma 0.7, 7 taps, the border
+//   repeated; "ours_ms", "opencv_ms", "ratio"), and the lighting with the vignette and the noise
+//   with the rounding to grey ("effects_ms", "effects_ratio": against OpenCV's blur as well); the
+//   plain loops, the way both went before, as "blur_before_ms" and "effects_before_ms".
 // - PlacedObject: the main camera's render of the AR view, the picture and the placed mill with its
 //   shadow, at the screen's size and at the screenshot's.
 
@@ -16,12 +21,22 @@
 #include "Platform/Render/SiteRenderer.h"
 #include "Platform/Simulator/CameraPath.h"
 #include "Platform/Simulator/PlaqueLibrary.h"
+#include "Platform/Simulator/SensorEffects.h"
 #include "Platform/Simulator/SimulatedDevice.h"
+
+#include "BaselineTiming.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
+
+#if __has_include(<opencv2/imgproc.hpp>)
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#define KELVARRA_BENCH_OPENCV 1
+#endif
 
 namespace {
 
@@ -92,6 +107,64 @@ void ColourOnly(benchmark::State& state)
     }
 }
 BENCHMARK(ColourOnly)->Unit(benchmark::kMillisecond);
+
+#if KELVARRA_BENCH_OPENCV
+
+void SensorBlur(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    cv::setNumThreads(1);
+    const auto device = StartedDevice(40.0f, false);
+    device->Step(0.0);
+    const int width = FrameSize.Width, height = FrameSize.Height;
+    const SensorEffects::Lighting lighting { 1.0f, 0.0f, 0.2f, width / 2.0f, height / 2.0f, width * width / 4.0f + height * height / 4.0f };
+    std::vector<float> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SensorEffects::Light(device->ColourFrame().data(), width, height, lighting, frame.data());
+    constexpr float Sigma = 0.7f;
+    const cv::Mat source(height, width, CV_32FC1, frame.data());
+    cv::Mat theirs;
+    std::vector<float> ours;
+    std::vector<std::uint8_t> grey(frame.size());
+    SensorEffects effects;
+    BaselineTiming timing;
+    double effectsSeconds = 0.0, blurBefore = 0.0, effectsBefore = 0.0;
+    std::vector<float> plain;
+    for (auto _ : state) {
+        ours = frame;
+        const auto t0 = Clock::now();
+        effects.Blur(ours, width, height, Sigma);
+        const auto t1 = Clock::now();
+        cv::GaussianBlur(source, theirs, cv::Size(7, 7), Sigma, Sigma, cv::BORDER_REPLICATE);
+        const auto t2 = Clock::now();
+        SensorEffects::Light(device->ColourFrame().data(), width, height, lighting, ours.data());
+        SensorEffects::Quantise(ours.data(), width, height, 3.0f, 99, grey.data(), width);
+        const auto t3 = Clock::now();
+        plain = frame;
+        const auto t4 = Clock::now();
+        effects.BlurScalar(plain, width, height, Sigma);
+        const auto t5 = Clock::now();
+        SensorEffects::LightScalar(device->ColourFrame().data(), width, height, lighting, plain.data());
+        SensorEffects::QuantiseScalar(plain.data(), width, height, 3.0f, 99, grey.data(), width);
+        const auto t6 = Clock::now();
+        blurBefore += std::chrono::duration<double>(t5 - t4).count();
+        effectsBefore += std::chrono::duration<double>(t6 - t5).count();
+        benchmark::DoNotOptimize(plain.data());
+        benchmark::DoNotOptimize(ours.data());
+        benchmark::DoNotOptimize(theirs.data);
+        benchmark::DoNotOptimize(grey.data());
+        timing.Add(state, t1 - t0, t2 - t1);
+        effectsSeconds += std::chrono::duration<double>(t3 - t2).count();
+    }
+    timing.Report(state);
+    const double effectsMs = effectsSeconds / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["effects_ms"] = effectsMs;
+    state.counters["effects_ratio"] = effectsMs / state.counters["opencv_ms"];
+    state.counters["blur_before_ms"] = blurBefore / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["effects_before_ms"] = effectsBefore / static_cast<double>(state.iterations()) * 1e3;
+}
+BENCHMARK(SensorBlur)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#endif
 
 void PlacedObject(benchmark::State& state)
 {

@@ -2,10 +2,12 @@
 // events, the phone's motion, the device's camera image, the app's frame, the composed screen and
 // presenting it in the window. The main thread runs on one core and the OCR worker on another.
 // The person taps through the splash page, the onboarding and the tutorial, walks up to the Old
-// Mill's plaque and, each time it is read, taps Scan to read it again. Reports the median and the
-// 99th percentile of the frame's work ("median_ms", "p99_ms") over the scanning frames, and the
-// mean of its parts: the frame loop's step with the camera image ("step_ms"), composing the screen
-// ("compose_ms") and presenting it ("present_ms").
+// Mill's plaque and, each time it is read, taps Scan to read it again. Every frame from the first
+// scanning frame on is counted, the pages between readings too. Reports the median, the 99th
+// percentile and the longest of the frame's work over all of them ("all_"), over the frames in
+// which a reading completes and turns the page ("reading_") and over the rest ("rest_"), with the
+// mean of each group's parts: the frame loop's step with the camera image ("_step_ms"), composing
+// the screen ("_compose_ms") and presenting it ("_present_ms").
 //
 // Without a display it presents through SDL's offscreen driver (software scaling); run it under
 // xvfb-run or on a desktop to include the display's own renderer.
@@ -37,7 +39,7 @@ namespace {
 
 using KelvarraUI::KelvarraRoutes;
 
-constexpr std::size_t ScanningFrames = 600;
+constexpr std::size_t CountedFrames = 600;
 constexpr float ReadingZ = Kelvarra::Trail::WallZ - 0.8f;
 
 bool Pin(pthread_t thread, int core)
@@ -74,6 +76,39 @@ bool Click(Kelvarra::WindowVisit& visit, std::string_view name)
     }
     return true;
 }
+
+// The frames of one kind: each one's work and the sums of its parts, seconds.
+struct FrameGroup {
+    std::vector<double> Seconds;
+    Kelvarra::WindowVisit::FrameCost Total;
+
+    void Add(double seconds, const Kelvarra::WindowVisit::FrameCost& cost)
+    {
+        Seconds.push_back(seconds);
+        Total.Step += cost.Step;
+        Total.Compose += cost.Compose;
+        Total.Present += cost.Present;
+    }
+
+    void Report(benchmark::State& state, const std::string& name)
+    {
+        state.counters[name + "_frames"] = static_cast<double>(Seconds.size());
+        if (Seconds.empty()) {
+            return;
+        }
+        std::sort(Seconds.begin(), Seconds.end());
+        const auto at = [this](double q) {
+            return Seconds[std::min(Seconds.size() - 1, static_cast<std::size_t>(q * static_cast<double>(Seconds.size())))] * 1e3;
+        };
+        state.counters[name + "_median_ms"] = at(0.5);
+        state.counters[name + "_p99_ms"] = at(0.99);
+        state.counters[name + "_max_ms"] = Seconds.back() * 1e3;
+        const double n = static_cast<double>(Seconds.size());
+        state.counters[name + "_step_ms"] = Total.Step / n * 1e3;
+        state.counters[name + "_compose_ms"] = Total.Compose / n * 1e3;
+        state.counters[name + "_present_ms"] = Total.Present / n * 1e3;
+    }
+};
 
 void PushKey(SDL_Scancode key, bool down)
 {
@@ -135,13 +170,13 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
         Pin(pthread_self(), 0);
     }
 
-    std::vector<double> frames;
-    Kelvarra::WindowVisit::FrameCost total;
+    FrameGroup all, reading, rest;
     int wait = 0;
     bool walking = false;
     bool walked = false;
     int reads = 0;
     bool wasRead = false;
+    bool counting = false;
     visit.AfterFrame = [&](Kelvarra::WindowVisit& window) {
         const auto app = window.App();
         if (!app) {
@@ -149,23 +184,23 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
         }
         const KelvarraRoutes route = app->CurrentRoute.Value();
         const bool scanning = route == KelvarraRoutes::Scan && app->CameraReady.Value() && app->ArState.Value() == KelvarraAR::ARState::Scanning;
-        if (scanning) {
-            frames.push_back(window.LastFrameSeconds());
+        // A reading completes in the frame that turns the page to the next step.
+        const bool read = route == KelvarraRoutes::Scan_TapToPlace && !wasRead;
+        wasRead = route == KelvarraRoutes::Scan_TapToPlace;
+        counting = counting || scanning;
+        if (counting) {
+            const double seconds = window.LastFrameSeconds();
             const auto& cost = window.LastFrameCost();
-            total.Step += cost.Step;
-            total.Compose += cost.Compose;
-            total.Present += cost.Present;
+            all.Add(seconds, cost);
+            (read ? reading : rest).Add(seconds, cost);
         }
-        if (frames.size() >= ScanningFrames || Platform::Time::RealtimeSinceStartup() > 600.0) {
+        if (all.Seconds.size() >= CountedFrames || Platform::Time::RealtimeSinceStartup() > 600.0) {
             SDL_Event quit {};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
             return;
         }
-        if (route == KelvarraRoutes::Scan_TapToPlace && !wasRead) {
-            ++reads;
-        }
-        wasRead = route == KelvarraRoutes::Scan_TapToPlace;
+        reads += read ? 1 : 0;
         if (wait > 0) {
             --wait;
             return;
@@ -195,20 +230,13 @@ void BM_InteractiveFrame_Scanning(benchmark::State& state)
     for (auto _ : state) {
         visit.Run();
     }
-    if (frames.empty()) {
+    if (all.Seconds.empty()) {
         state.SkipWithError("the scan page never came up");
         return;
     }
-    std::sort(frames.begin(), frames.end());
-    const auto at = [&frames](double q) { return frames[std::min(frames.size() - 1, static_cast<std::size_t>(q * static_cast<double>(frames.size())))] * 1e3; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = frames.back() * 1e3;
-    const double n = static_cast<double>(frames.size());
-    state.counters["step_ms"] = total.Step / n * 1e3;
-    state.counters["compose_ms"] = total.Compose / n * 1e3;
-    state.counters["present_ms"] = total.Present / n * 1e3;
-    state.counters["frames"] = static_cast<double>(frames.size());
+    all.Report(state, "all");
+    reading.Report(state, "reading");
+    rest.Report(state, "rest");
     state.counters["reads"] = reads;
     state.counters["pinned"] = pinned ? 1 : 0;
     state.counters["rasteriser_cores"] = rasteriser;

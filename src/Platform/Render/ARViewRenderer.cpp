@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -63,23 +64,52 @@ const GlMesh& ARViewRenderer::MeshOf(const std::shared_ptr<const Platform::Model
 
 void ARViewRenderer::Render(const Camera& camera, RenderTexture& target)
 {
-    const int width = target.Width();
-    const int height = target.Height();
-    if (width <= 0 || height <= 0) {
+    if (target.Width() <= 0 || target.Height() <= 0) {
         return;
     }
+    // The target's bytes are only written through copies and vector stores, a word at a time.
+    Draw(camera, reinterpret_cast<std::uint32_t*>(target.Pixels().data()), target.Width(), target.Height(), PictureCover::Order::Rgba);
+}
+
+bool ARViewRenderer::RenderScreen(const Camera& camera, std::span<std::uint32_t> words, int width, int height)
+{
+    if (width <= 0 || height <= 0 || words.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return false;
+    }
+    Draw(camera, words.data(), width, height, PictureCover::Order::ScreenWords);
+    return true;
+}
+
+void ARViewRenderer::DrawPicture(std::uint32_t* pixels, int width, int height, PictureCover::Order order, PictureCover::Fit& fit)
+{
+    PictureCover::View view;
+    if (ViewProvider) {
+        if (ViewProvider(view) && _cover.Draw(view, pixels, width, height, order)) {
+            fit = PictureCover::FitOf(view.Width(), view.Height(), width, height);
+            return;
+        }
+    } else if (const auto picture = ImageProvider ? ImageProvider() : nullptr) {
+        if (_cover.Draw(*picture, pixels, width, height, order)) {
+            fit = PictureCover::FitOf(picture->Width(), picture->Height(), width, height);
+            return;
+        }
+    }
+    const bool screen = order == PictureCover::Order::ScreenWords;
+    const std::uint32_t red = FillRed, green = FillGreen, blue = FillBlue;
+    const std::uint32_t fill = 0xFF000000u | (green << 8) | (screen ? (red << 16) | blue : (blue << 16) | red);
+    // Little-endian words: the first byte in memory is the lowest (see PixelRows).
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t at = 0; at < count; ++at) {
+        std::memcpy(pixels + at, &fill, sizeof fill);
+    }
+}
+
+void ARViewRenderer::Draw(const Camera& camera, std::uint32_t* pixels, int width, int height, PictureCover::Order order)
+{
     // The picture is scaled on the CPU; only the models go through OpenGL, over the part of the
     // view they cover, and are laid over it.
     PictureCover::Fit fit;
-    const auto picture = ImageProvider ? ImageProvider() : nullptr;
-    if (picture && _cover.Draw(*picture, target)) {
-        fit = PictureCover::FitOf(picture->Width(), picture->Height(), width, height);
-    } else {
-        const auto out = target.Pixels();
-        for (std::size_t at = 0; at + 3 < out.size(); at += 4) {
-            out[at] = FillRed, out[at + 1] = FillGreen, out[at + 2] = FillBlue, out[at + 3] = 255;
-        }
-    }
+    DrawPicture(pixels, width, height, order, fit);
     auto placed = ModelProvider ? ModelProvider() : std::vector<PlacedModel> {};
     std::erase_if(placed, [](const PlacedModel& p) { return !p.Model; });
     if (placed.empty()) {
@@ -94,7 +124,7 @@ void ARViewRenderer::Render(const Camera& camera, RenderTexture& target)
         return;
     }
     DrawModels(placed, camera, viewProjection, *covered, width, height);
-    LayOver(*covered, target);
+    LayOver(*covered, reinterpret_cast<std::uint8_t*>(pixels), width, height, order);
 }
 
 std::optional<ARViewRenderer::Covered> ARViewRenderer::CoveredBy(const std::vector<PlacedModel>& placed, const Mat4& viewProjection, int width, int height)
@@ -198,22 +228,23 @@ void ARViewRenderer::DrawModels(const std::vector<PlacedModel>& placed, const Ca
     _target->Read(_pixels, covered.Width, covered.Height);
 }
 
-void ARViewRenderer::LayOver(const Covered& covered, RenderTexture& target) const
+void ARViewRenderer::LayOver(const Covered& covered, std::uint8_t* pixels, int width, int height, PictureCover::Order order) const
 {
     // Premultiplied colour over the picture; the GL's rows run bottom-up, the target's top-down.
-    const auto out = target.Pixels();
-    const int height = target.Height();
+    // The screen's words keep blue in their first byte and red in their third.
+    const std::array<int, 3> at = order == PictureCover::Order::ScreenWords ? std::array { 2, 1, 0 } : std::array { 0, 1, 2 };
     for (int row = 0; row < covered.Height; ++row) {
         const std::uint8_t* in = _pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(covered.Width) * 4;
-        std::uint8_t* to = out.data()
-            + (static_cast<std::size_t>(height - 1 - covered.Y - row) * static_cast<std::size_t>(target.Width()) + static_cast<std::size_t>(covered.X)) * 4;
+        std::uint8_t* to = pixels
+            + (static_cast<std::size_t>(height - 1 - covered.Y - row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(covered.X)) * 4;
         for (int x = 0; x < covered.Width; ++x, in += 4, to += 4) {
             const int rest = 255 - in[3];
             if (rest == 255) {
                 continue;
             }
             for (int c = 0; c < 3; ++c) {
-                to[c] = static_cast<std::uint8_t>(std::min(255, in[c] + (to[c] * rest + 127) / 255));
+                std::uint8_t& out = to[at[static_cast<std::size_t>(c)]];
+                out = static_cast<std::uint8_t>(std::min(255, in[c] + (out * rest + 127) / 255));
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -41,6 +42,9 @@ public:
     // The camera picture (RGB24 or RGBA32, rows top-down); none while there is none. Its aspect is
     // the one the camera's projection was made for.
     std::function<std::shared_ptr<const Texture2D>()> ImageProvider;
+    // The same picture read where it lies, borrowed for one render; used instead of ImageProvider
+    // when set. Gives false while there is no picture.
+    std::function<bool(PictureCover::View&)> ViewProvider;
     std::function<std::vector<PlacedModel>()> ModelProvider;
     // The background without a picture.
     std::uint8_t FillRed { 40 };
@@ -48,6 +52,7 @@ public:
     std::uint8_t FillBlue { 52 };
 
     void Render(const Camera& camera, RenderTexture& target) override;
+    bool RenderScreen(const Camera& camera, std::span<std::uint32_t> words, int width, int height) override;
 
 private:
     // A part of the view in the GL's pixels: from the lower left corner, rows bottom-up.
@@ -66,7 +71,10 @@ private:
     static std::optional<Covered> CoveredBy(const std::vector<PlacedModel>& placed, const Mat4& viewProjection, int width, int height);
     void DrawModels(const std::vector<PlacedModel>& placed, const Camera& camera, const Mat4& viewProjection, const Covered& covered, int width,
         int height);
-    void LayOver(const Covered& covered, RenderTexture& target) const;
+    // The view into `pixels`: width x height, rows top-down, in the order given.
+    void Draw(const Camera& camera, std::uint32_t* pixels, int width, int height, PictureCover::Order order);
+    void DrawPicture(std::uint32_t* pixels, int width, int height, PictureCover::Order order, PictureCover::Fit& fit);
+    void LayOver(const Covered& covered, std::uint8_t* pixels, int width, int height, PictureCover::Order order) const;
 
     std::unique_ptr<SceneShader> _shader;
     std::unique_ptr<GlFrameTarget> _target;

@@ -56,7 +56,6 @@ PhoneScreen::PhoneScreen(int width, int height) : _width(width), _height(height)
     if (width <= 0 || height <= 0) {
         throw std::invalid_argument(fmt::format("The screen's size must be positive, got {}x{}", width, height));
     }
-    _cameraTarget = RenderTexture::Create(width, height);
     _ui = NewSurface(width, height, CAIRO_FORMAT_ARGB32);
     try {
         _frame = NewSurface(width, height, CAIRO_FORMAT_RGB24);
@@ -124,10 +123,19 @@ void PhoneScreen::ComposeCamera(Camera* camera)
         cairo_surface_mark_dirty(_frame);
         return;
     }
+    const std::size_t count = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+    // The frame's rows have no padding (see the constructor).
+    if (camera->Renderer->RenderScreen(*camera, { reinterpret_cast<std::uint32_t*>(data), count }, _width, _height)) {
+        cairo_surface_mark_dirty(_frame);
+        return;
+    }
+    if (!_cameraTarget) {
+        _cameraTarget = RenderTexture::Create(_width, _height);
+    }
     camera->Renderer->Render(*camera, *_cameraTarget);
     // The render target's R, G, B, A bytes into Cairo's native-endian xRGB words: the same word
-    // with red and blue swapped. The frame's rows have no padding (see the constructor).
-    ToXrgb(_cameraTarget->Pixels().data(), reinterpret_cast<std::uint32_t*>(data), static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
+    // with red and blue swapped.
+    ToXrgb(_cameraTarget->Pixels().data(), reinterpret_cast<std::uint32_t*>(data), count);
     cairo_surface_mark_dirty(_frame);
 }
 

@@ -66,6 +66,7 @@ private:
 
     int _width { 0 };
     int _height { 0 };
+    // For a renderer that cannot draw into the frame itself; made when first needed.
     std::shared_ptr<RenderTexture> _cameraTarget;
     // The UI layer (transparent where nothing is painted) and the composed frame.
     cairo_surface_t* _ui { nullptr };

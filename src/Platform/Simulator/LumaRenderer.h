@@ -4,6 +4,7 @@
 #include "Platform/AR/CameraIntrinsics.h"
 #include "Platform/Core/Pose.h"
 #include "Platform/Simulator/RenderEffects.h"
+#include "Platform/Simulator/SensorEffects.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,14 +41,12 @@ public:
     int ColourHeight() const { return _colourHeight; }
 
 private:
-    void Blur(int width, int height, float sigma);
-
     std::unique_ptr<SiteRenderer> _site;
     std::vector<std::uint8_t> _colour;
     int _colourWidth { 0 };
     int _colourHeight { 0 };
     std::vector<float> _radiance;
-    std::vector<float> _blurred;
+    SensorEffects _effects;
 };
 
 } // namespace Platform

@@ -225,17 +225,11 @@ bool SimulatedDevice::RaycastFloor(Vec2 screenPoint, Vec3& hit) const
     return _site.Floor.Raycast(_pose.Position, direction, hit);
 }
 
-std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
+bool SimulatedDevice::ViewTables() const
 {
-    if (!CameraRuns()) {
-        return nullptr;
-    }
-    const auto colour = _renderer.Colour();
-    if (!_latest || colour.empty()) {
-        return nullptr;
-    }
-    if (_viewFrame == _frames && _view) {
-        return _view;
+    // No picture while the camera does not run, as on a phone.
+    if (!CameraRuns() || !_latest || _renderer.Colour().empty()) {
+        return false;
     }
     const int imageWidth = _renderer.ColourWidth();
     const int imageHeight = _renderer.ColourHeight();
@@ -243,9 +237,6 @@ std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
     // Plain names, not a structured binding: the lambda below captures them.
     const int width = viewSize.first;
     const int height = viewSize.second;
-    if (!_view || _view->Width() != width || _view->Height() != height) {
-        _view = Texture2D::Create(width, height, TextureFormat::RGB24);
-    }
     // The display matrix only turns and mirrors, so each image axis follows one view axis: the
     // image pixel of a view pixel's centre is looked up per column and per row.
     const auto imageOf = [&](int i, int j) {
@@ -254,22 +245,50 @@ std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
         return std::pair { std::clamp(static_cast<int>(std::floor(p.x)), 0, imageWidth - 1), std::clamp(static_cast<int>(std::floor(p.y)), 0, imageHeight - 1) };
     };
     const bool xFollowsColumns = std::fabs(Optics.ImageRight().x) > 0.5f;
-    std::vector<std::size_t> column(static_cast<std::size_t>(width));
-    std::vector<std::size_t> row(static_cast<std::size_t>(height));
+    _viewColumns.resize(static_cast<std::size_t>(std::max(width, 0)));
+    _viewRows.resize(static_cast<std::size_t>(std::max(height, 0)));
     for (int i = 0; i < width; ++i) {
         const auto [x, y] = imageOf(i, 0);
-        column[static_cast<std::size_t>(i)] = xFollowsColumns ? static_cast<std::size_t>(x) : static_cast<std::size_t>(y) * static_cast<std::size_t>(imageWidth);
+        _viewColumns[static_cast<std::size_t>(i)] = xFollowsColumns ? x : y * imageWidth;
     }
     for (int j = 0; j < height; ++j) {
         const auto [x, y] = imageOf(0, j);
-        row[static_cast<std::size_t>(j)] = xFollowsColumns ? static_cast<std::size_t>(y) * static_cast<std::size_t>(imageWidth) : static_cast<std::size_t>(x);
+        _viewRows[static_cast<std::size_t>(j)] = xFollowsColumns ? y * imageWidth : x;
+    }
+    return true;
+}
+
+bool SimulatedDevice::ViewPicture(PictureCover::View& view) const
+{
+    if (!ViewTables()) {
+        return false;
+    }
+    view = { _renderer.Colour(), 4, _viewColumns, _viewRows };
+    return true;
+}
+
+std::shared_ptr<const Texture2D> SimulatedDevice::ViewImage() const
+{
+    if (!CameraRuns()) {
+        return nullptr;
+    }
+    if (_viewFrame == _frames && _view) {
+        return _view;
+    }
+    if (!ViewTables()) {
+        return nullptr;
+    }
+    const auto colour = _renderer.Colour();
+    const int width = static_cast<int>(_viewColumns.size());
+    const int height = static_cast<int>(_viewRows.size());
+    if (!_view || _view->Width() != width || _view->Height() != height) {
+        _view = Texture2D::Create(width, height, TextureFormat::RGB24);
     }
     const auto pixels = _view->Pixels();
     std::uint8_t* out = pixels.data();
-    for (int j = 0; j < height; ++j) {
-        const std::size_t base = row[static_cast<std::size_t>(j)];
-        for (int i = 0; i < width; ++i) {
-            const std::uint8_t* in = colour.data() + (base + column[static_cast<std::size_t>(i)]) * 4;
+    for (const std::int32_t row : _viewRows) {
+        for (const std::int32_t column : _viewColumns) {
+            const std::uint8_t* in = colour.data() + static_cast<std::size_t>(row + column) * 4;
             out[0] = in[0], out[1] = in[1], out[2] = in[2];
             out += 3;
         }
@@ -290,6 +309,11 @@ void SimulatedDevice::ConnectView(ARViewRenderer& renderer)
     renderer.ImageProvider = [weak]() -> std::shared_ptr<const Texture2D> {
         const auto device = weak.lock();
         return device ? device->ViewImage() : nullptr;
+    };
+    // The view reads the colour frame where it lies, without the upright copy.
+    renderer.ViewProvider = [weak](PictureCover::View& view) {
+        const auto device = weak.lock();
+        return device && device->ViewPicture(view);
     };
     renderer.ModelProvider = [weak] {
         std::vector<ARViewRenderer::PlacedModel> models;

@@ -7,6 +7,7 @@
 #include "Platform/Core/Pose.h"
 #include "Platform/Core/Vec2.h"
 #include "Platform/Core/Vec3.h"
+#include "Platform/Render/PictureCover.h"
 #include "Platform/Simulator/CameraPath.h"
 #include "Platform/Simulator/LumaRenderer.h"
 #include "Platform/Simulator/MotionBlur.h"
@@ -117,6 +118,9 @@ public:
     // The last frame as the screen shows it (turned upright), in RGB; none before the first frame
     // and while the camera does not run.
     std::shared_ptr<const Texture2D> ViewImage() const;
+    // The same picture where it lies, the colour frame read turned upright, borrowed until the
+    // next frame; false before the first frame and while the camera does not run.
+    bool ViewPicture(PictureCover::View& view) const;
     // An object placed in the AR view that shows a model, drawn at its transform while it lives.
     void AddPlacedObject(const std::shared_ptr<GameObject>& object, std::shared_ptr<const Model> model);
     // Fills the renderer's hooks: the camera picture and the placed models. They do nothing once
@@ -128,6 +132,9 @@ private:
         std::shared_ptr<MemoryARTrackedImageManager> imageManager, std::shared_ptr<PlaneManager> planeManager);
 
     std::shared_ptr<CameraImageBuffer> FreeBuffer();
+    // Fills the view's tables, _viewColumns and _viewRows (see PictureCover::View), for the last
+    // frame; false before the first frame.
+    bool ViewTables() const;
     // How far the picture moved while the shutter was open, pixels: the longest image motion of
     // the point the camera looks at and of the corners of the plaques in view.
     Vec2 ExposureTravel(double pathTime) const;
@@ -158,6 +165,8 @@ private:
         std::shared_ptr<const Model> Shown;
     };
     std::vector<Placed> _placed;
+    mutable std::vector<std::int32_t> _viewColumns;
+    mutable std::vector<std::int32_t> _viewRows;
     mutable std::shared_ptr<Texture2D> _view;
     mutable int _viewFrame { -1 };
 };

@@ -190,4 +190,41 @@ TEST_F(ARView, OnlyWhatTheModelsReachOfTheViewIsDrawnAndAllOfIt)
     EXPECT_GT(bottomCovered, 20);
 }
 
+// Straight into the screen's words, 0xFFRRGGBB: the same view as the RGBA target's, the picture,
+// the model laid over it and the plain fill without a picture.
+TEST_F(ARView, TheScreensWordsShowWhatTheTargetShows)
+{
+    const auto mill = Platform::Model::Load(std::filesystem::path(KELVARRA_CONTENT_DIR) / "Models" / "OldMill.gltf");
+    // Red and blue apart in every pixel, so that a swap shows.
+    for (std::size_t k = 0; k < Picture->Pixels().size(); k += 3) {
+        Picture->Pixels()[k] = static_cast<std::uint8_t>(200 - k % 50);
+        Picture->Pixels()[k + 1] = static_cast<std::uint8_t>(k % 97);
+        Picture->Pixels()[k + 2] = static_cast<std::uint8_t>(20 + k % 13);
+    }
+    for (const bool picture : { true, false }) {
+        SCOPED_TRACE(picture ? "a picture" : "no picture");
+        if (!picture) {
+            Renderer->ImageProvider = [] { return std::shared_ptr<Platform::Texture2D> {}; };
+        }
+        Renderer->ModelProvider = nullptr;
+        const auto bare = Render(90, 120);
+        Renderer->ModelProvider = [&] { return std::vector { ARViewRenderer::PlacedModel { Mat4::TRS({ 0, 0, 1 }, Quat::Identity(), Vec3::One()), mill } }; };
+        const auto target = Render(90, 120);
+        std::vector<std::uint32_t> words(90 * 120);
+        ASSERT_TRUE(Renderer->RenderScreen(*Camera, words, 90, 120));
+        int modelled = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 90; ++x) {
+                const auto p = PixelAt(*target, x, y);
+                const std::uint32_t word = words[static_cast<std::size_t>(y * 90 + x)];
+                ASSERT_EQ(word, 0xFF000000u | static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2])) << x << ", " << y;
+                modelled += p != PixelAt(*bare, x, y);
+            }
+        }
+        EXPECT_GT(modelled, 0) << "the model is in the view";
+    }
+    std::vector<std::uint32_t> small(10);
+    EXPECT_FALSE(Renderer->RenderScreen(*Camera, small, 90, 120)) << "words too few for the size";
+}
+
 } // namespace

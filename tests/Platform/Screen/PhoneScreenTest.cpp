@@ -1,5 +1,7 @@
 // The composed screen: the camera's picture under the UI, and the UI's paint as a visitor sees it.
 #include "Elements/Overlay.h"
+#include "Platform/Media/Texture2D.h"
+#include "Platform/Render/ARViewRenderer.h"
 #include "Platform/Screen/PhoneScreen.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Toggle.h"
@@ -36,6 +38,27 @@ TEST_F(PhoneScreen, TheCameraShowsWhereTheUiPaintsNothingAndBlackWithoutOne)
     Screen.Compose(nullptr, Document.get());
     EXPECT_EQ(At(10, 10), (Rgb { 0, 0, 0 }));
     EXPECT_THROW(Platform::PhoneScreen(0, 100), std::invalid_argument);
+}
+
+// The AR view draws straight into the screen's frame: its colours arrive there as they are, and the
+// UI is laid over them as over any camera.
+TEST_F(PhoneScreen, TheArViewDrawsItsPictureIntoTheFrameUnderTheUi)
+{
+    const auto picture = Platform::Texture2D::Create(9, 16, Platform::TextureFormat::RGB24);
+    for (std::size_t k = 0; k < picture->Pixels().size(); k += 3) {
+        picture->Pixels()[k] = 220, picture->Pixels()[k + 1] = 120, picture->Pixels()[k + 2] = 10;
+    }
+    const auto view = std::make_shared<Platform::ARViewRenderer>();
+    view->ImageProvider = [picture] { return picture; };
+    Camera->Renderer = view;
+    AddBox({ 0, 0, 100, 100 }, White);
+    Compose();
+    EXPECT_EQ(At(200, 300), (Rgb { 220, 120, 10 }));
+    EXPECT_EQ(At(Width - 1, Height - 1), (Rgb { 220, 120, 10 }));
+    EXPECT_EQ(At(50, 50), (Rgb { 255, 255, 255 }));
+    view->ImageProvider = nullptr;
+    Compose();
+    EXPECT_EQ(At(200, 300), (Rgb { view->FillRed, view->FillGreen, view->FillBlue })) << "the plain fill";
 }
 
 TEST_F(PhoneScreen, ACoverWeakensTheCameraByItsOpacityWhichTheAppWritesAs100ForOpaque)

@@ -319,6 +319,8 @@ TEST_F(Frames, TheViewShowsThePictureUprightAndThePlacedModels)
     Platform::ARViewRenderer renderer;
     device->ConnectView(renderer);
     EXPECT_EQ(renderer.ImageProvider(), nullptr) << "no picture before the first frame";
+    Platform::PictureCover::View none;
+    EXPECT_FALSE(device->ViewPicture(none));
     device->Start();
     StepAfter(FrameSeconds);
 
@@ -334,6 +336,20 @@ TEST_F(Frames, TheViewShowsThePictureUprightAndThePlacedModels)
     EXPECT_LT(level(240 - 90, 320 - 60), 30) << "the mark";
     EXPECT_GT(level(240 + 90, 320 - 60), 225);
     EXPECT_GT(level(240 - 90, 320 + 60), 225);
+    // The view read where it lies, in the colour frame, shows the same pixels.
+    Platform::PictureCover::View picture;
+    ASSERT_TRUE(device->ViewPicture(picture));
+    ASSERT_EQ(picture.Width(), 480);
+    ASSERT_EQ(picture.Height(), 640);
+    int differing = 0;
+    for (int j = 0; j < 640; ++j) {
+        for (int i = 0; i < 480; ++i) {
+            const std::uint8_t* lies = &picture.Pixels[static_cast<std::size_t>(picture.Columns[static_cast<std::size_t>(i)] + picture.Rows[static_cast<std::size_t>(j)]) * 4];
+            const std::uint8_t* upright = &view->Pixels()[static_cast<std::size_t>((j * 480 + i) * 3)];
+            differing += !std::equal(upright, upright + 3, lies);
+        }
+    }
+    EXPECT_EQ(differing, 0);
 
     const auto model = Platform::Model::FromMesh({});
     auto object = Platform::GameObject::Create("Placed");
