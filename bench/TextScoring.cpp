@@ -56,7 +56,10 @@ public:
         std::string name;
         const std::size_t count = 2 + Pick(3);
         for (std::size_t i = 0; i < count; ++i) {
-            name += (i ? " " : "") + std::string(Words[Pick(std::size(Words))]);
+            if (i > 0) {
+                name += ' ';
+            }
+            name += Words[Pick(std::size(Words))];
         }
         return name;
     }

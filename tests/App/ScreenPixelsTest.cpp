@@ -145,7 +145,8 @@ protected:
         const auto element = Document->Root()->Q(name);
         const auto color = element ? Platform::UI::StyleResolver::Compute(*element).BackgroundColor : std::nullopt;
         EXPECT_TRUE(color) << name << " has a background colour";
-        return color ? RgbOf(*color) : Rgb {};
+        // Black when missing; value_or also keeps GCC's size-optimised build from seeing an unset read.
+        return RgbOf(color.value_or(Platform::UI::Color {}));
     }
     Rgb CameraColour() const { return { Renderer->Red, Renderer->Green, Renderer->Blue }; }
     // The box around the pixels within `area` that differ from `background`.

@@ -1,5 +1,6 @@
 // The main job: one whole visit on the simulated phone, as `kelvarra` runs it, and its options.
 #include "Platform/Media/PngCodec.h"
+#include "Platform/Services/BuildFlags.h"
 #include "Platform/Services/FilePreferences.h"
 #include "Platform/Services/Folders.h"
 #include "Platform/Services/ResourceStore.h"
@@ -92,6 +93,14 @@ TEST(Visit, ScansTheStoryPlacesItsObjectAndSavesAScreenshotIntoTheGallery)
     const Platform::FilePreferences stored(folder.Path() / "data");
     EXPECT_EQ(stored.GetInt("HasVisitedScanPage", 0), 1);
     EXPECT_EQ(stored.GetInt("SkipTutorial", 0), 1);
+
+    // The camera's pictures are kept only by a development build; the release app records none.
+    const std::filesystem::path debugFolder = folder.Path() / "data" / "ocr_debug";
+    if (Platform::BuildFlags::IsDevelopment()) {
+        EXPECT_TRUE(std::filesystem::exists(debugFolder) && !std::filesystem::is_empty(debugFolder)) << debugFolder;
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(debugFolder)) << "a release build writes no " << debugFolder;
+    }
 }
 
 TEST(Visit, TheSameOptionsGiveTheSameVisit)

@@ -122,7 +122,8 @@ std::string General(T value)
     }
     std::string mantissa = d.Digits.substr(0, 1);
     if (d.Digits.size() > 1) {
-        mantissa += "." + d.Digits.substr(1);
+        mantissa.push_back('.');
+        mantissa.append(d.Digits, 1);
     }
     return sign + mantissa + fmt::format("E{}{:02}", d.Exponent < 0 ? '-' : '+', std::abs(d.Exponent));
 }
@@ -188,7 +189,12 @@ std::string FormatInteger(Integer value, std::string_view specifier)
         if (specifier.size() > 1) {
             std::from_chars(specifier.data() + 1, specifier.data() + specifier.size(), decimals);
         }
-        return fmt::format("{}", value) + (decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '0') : "");
+        std::string out = fmt::format("{}", value);
+        if (decimals > 0) {
+            out.push_back('.');
+            out.append(static_cast<std::size_t>(decimals), '0');
+        }
+        return out;
     }
     return fmt::format("{}", value);
 }

@@ -15,9 +15,9 @@ TEST(Event, HandlersRunInOrderAndDuplicatesTwice)
 {
     Event<int> event;
     std::vector<std::string> calls;
-    auto a = [&](int v) { calls.push_back("a" + std::to_string(v)); };
+    auto a = [&](int v) { calls.push_back(std::string("a").append(std::to_string(v))); };
     event.Subscribe(a);
-    event.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    event.Subscribe([&](int v) { calls.push_back(std::string("b").append(std::to_string(v))); });
     event.Subscribe(a);
     event.Raise(1);
     EXPECT_EQ(calls, (std::vector<std::string> { "a1", "b1", "a1" }));
