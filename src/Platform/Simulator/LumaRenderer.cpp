@@ -84,8 +84,8 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
             row[x] = level;
         }
     }
-    if (effects.BlurSigma > 0.0f) {
-        Blur(width, height, effects.BlurSigma);
+    if (const float sigma = RenderEffects::BlurPixels(effects.BlurSigma, intr); sigma > 0.0f) {
+        Blur(width, height, sigma);
     }
 
     CameraImageBuffer::Plane& plane = OnePlane(out, width, height, rowStride);

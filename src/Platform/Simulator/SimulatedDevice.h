@@ -117,7 +117,8 @@ private:
 
     std::shared_ptr<CameraImageBuffer> FreeBuffer();
     // How far the picture moved while the shutter was open, pixels: the longest image motion of
-    // the point the camera looks at and of the corners of the plaques in view.
+    // the point the camera looks at and of the corners of the plaques in view, as the phone moved
+    // (along the path, or as the pose source had it).
     Vec2 ExposureTravel(double pathTime) const;
 
     Platform::Site _site;
@@ -133,6 +134,9 @@ private:
     int _frames { 0 };
     double _pathTime { 0.0 };
     Pose _pose {};
+    // The frame before: its path time (minus infinity before the second frame) and the camera's pose.
+    double _previousPathTime { 0.0 };
+    Pose _previousPose {};
     CameraIntrinsics _intrinsics {};
     std::shared_ptr<CameraImageBuffer> _latest;
     std::vector<std::shared_ptr<CameraImageBuffer>> _buffers;
