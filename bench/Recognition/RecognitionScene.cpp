@@ -47,10 +47,10 @@ RecognitionScene RecognitionScene::Generate(std::uint64_t seed, int index)
     s.ShakeSeed = engine();
     // A sensor's black level lifted by flare, or set a little low.
     s.Bias = uniform(-10.0, 20.0);
-    // Half the scenes: the light changes while the visitor walks up or scans.
+    // Half the scenes: the light changes while the visitor scans.
     if (pick(2) == 0) {
         s.GainAfter = uniform(0.35, 1.35);
-        s.LightChangeAt = uniform(0.0, static_cast<double>(s.ApproachLength / s.ApproachSpeed) + 3.0);
+        s.LightChangeAt = uniform(0.0, 0.3);
         s.LightChangeSeconds = uniform(0.3, 2.0);
     } else {
         s.GainAfter = s.Gain;
@@ -58,12 +58,12 @@ RecognitionScene RecognitionScene::Generate(std::uint64_t seed, int index)
     return s;
 }
 
-float RecognitionScene::GainAt(double sinceWalkStart) const
+float RecognitionScene::GainAt(double sinceSighting) const
 {
     if (!LightChanges()) {
         return Gain;
     }
-    const double t = std::clamp((sinceWalkStart - static_cast<double>(LightChangeAt)) / static_cast<double>(LightChangeSeconds), 0.0, 1.0);
+    const double t = std::clamp((sinceSighting - static_cast<double>(LightChangeAt)) / static_cast<double>(LightChangeSeconds), 0.0, 1.0);
     // Eased at both ends, as a cloud's edge passes.
     const float w = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * t));
     return Gain + (GainAfter - Gain) * w;

@@ -35,8 +35,8 @@ struct RecognitionScene {
     float Vignette { 0.0f };
     float Exposure { 0.0f };
     // The light changing during the scan (a cloud, a lamp): the gain goes over to GainAfter,
-    // starting LightChangeAt seconds after the walk starts and taking LightChangeSeconds; none
-    // when LightChangeSeconds is 0.
+    // starting LightChangeAt seconds after the tracker first finds the plaque, as the scan starts,
+    // and taking LightChangeSeconds; none when LightChangeSeconds is 0.
     float GainAfter { 1.0f };
     float LightChangeAt { 0.0f };
     float LightChangeSeconds { 0.0f };
@@ -46,6 +46,6 @@ struct RecognitionScene {
     static RecognitionScene Generate(std::uint64_t seed, int index);
 
     bool LightChanges() const { return LightChangeSeconds > 0.0f; }
-    // The gain at a time after the walk starts, seconds.
-    float GainAt(double sinceWalkStart) const;
+    // The gain at a time after the first sighting, seconds.
+    float GainAt(double sinceSighting) const;
 };

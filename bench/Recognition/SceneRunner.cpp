@@ -77,6 +77,8 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
     std::optional<Moment> candidate;
     std::optional<Moment> decided;
     std::optional<Moment> settled;
+    // The path time of the tracker's first report.
+    std::optional<double> sighted;
     std::optional<CameraImageBuffer> firstCaptured;
     std::shared_ptr<SimulatedDevice> device;
     // The log is only read: the decision, the readings and the frame of the first capture.
@@ -141,6 +143,7 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
         objects.ImageManager->OnTrackedImagesChanged.Subscribe([&](const TrackedImagesChangedEventArgs& report) {
             if (!candidate && !report.Added.empty()) {
                 candidate = now();
+                sighted = device->PathTime();
             }
         });
         scanner.OnPlaqueFound.Subscribe([&](KelvarraAR::ScannerSystem&, const KelvarraAR::StoryEventArgs& args) {
@@ -160,7 +163,7 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
             device->Path().Add(walkStart, start).Add(walkEnd, end);
             ui->ArState.SetValue(KelvarraAR::ARState::Scanning);
             while (!decided) {
-                device->Effects.Gain = scene.GainAt(device->PathTime() + FrameSeconds - walkStart);
+                device->Effects.Gain = sighted ? scene.GainAt(device->PathTime() + FrameSeconds - *sighted) : scene.Gain;
                 frame();
                 const double t = device->PathTime();
                 if (!settled && t >= walkEnd) {

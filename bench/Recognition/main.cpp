@@ -100,7 +100,7 @@ std::string Describe(const RecognitionScene& s)
         s.TrackedAs ? s.TrackedAs->c_str() : "", s.AngleDeg, s.ElevationDeg, s.RollDeg, s.Distance, s.Blur, s.Noise, s.Gain, s.Bias);
     std::string text = buffer;
     if (s.LightChanges()) {
-        std::snprintf(buffer, sizeof buffer, " to %.2f at %.1f s", s.GainAfter, s.LightChangeAt);
+        std::snprintf(buffer, sizeof buffer, " light to %.2f from %.1f s after the sighting", s.GainAfter, s.LightChangeAt);
         text += buffer;
     }
     std::snprintf(buffer, sizeof buffer, " shutter 1/%.0f shake %.2f", 1.0 / s.Exposure, s.Shake);
@@ -191,7 +191,9 @@ int main(int argc, char** argv)
     try {
         const Options options = Parse(argc, argv);
         if (options.Scene) {
-            const SceneOutcome outcome = SceneRunner::Run(RecognitionScene::Generate(options.Seed, *options.Scene), options.Overrides);
+            const RecognitionScene scene = RecognitionScene::Generate(options.Seed, *options.Scene);
+            std::cerr << "scene " << scene.Index << ": " << Describe(scene) << "\n";
+            const SceneOutcome outcome = SceneRunner::Run(scene, options.Overrides);
             std::cout << outcome.Serialise() << std::endl;
             return 0;
         }
