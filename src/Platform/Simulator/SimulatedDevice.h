@@ -58,7 +58,7 @@ public:
     TouchScript Touches;
     // A person holding the phone: when set, the camera's pose at a path time comes from here
     // instead of the path, and each frame's touches, given the previous and this frame's path time,
-    // instead of the script.
+    // instead of the script. The shutter's smear then follows the poses it gave.
     std::function<Pose(double)> PoseSource;
     std::function<TouchFrame(double, double)> TouchSource;
     // Given to the image tracking at Start when it has no library yet.
@@ -134,7 +134,7 @@ private:
     int _frames { 0 };
     double _pathTime { 0.0 };
     Pose _pose {};
-    // The frame before: its path time (minus infinity before the second frame) and the camera's pose.
+    // The frame before, set as a frame starts: its path time (minus infinity in the first) and the camera's pose.
     double _previousPathTime { 0.0 };
     Pose _previousPose {};
     CameraIntrinsics _intrinsics {};
