@@ -1,5 +1,6 @@
 #include "SceneRunner.h"
 
+#include "HandShake.h"
 #include "RawOcrBaseline.h"
 
 #include "../../tests/AR/ScannerSystemTestAccess.h"
@@ -11,6 +12,7 @@
 #include "Platform/Core/ManualClock.h"
 #include "Platform/Core/ObjectTemplateRegistry.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Services/BuildFlags.h"
 #include "Platform/Services/Folders.h"
 #include "Platform/Simulator/CameraPath.h"
 #include "Platform/Simulator/PlaqueLibrary.h"
@@ -76,11 +78,14 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
     std::optional<Moment> candidate;
     std::optional<Moment> decided;
     std::optional<Moment> settled;
+    // The path time of the tracker's first report.
+    std::optional<double> sighted;
     std::optional<CameraImageBuffer> firstCaptured;
     std::shared_ptr<SimulatedDevice> device;
     // The log is only read: the decision, the readings and the frame of the first capture.
     // KELVARRA_BENCH_LOG=1 shows the scene's log on standard error, to see why a scene went wrong.
     const bool echo = std::getenv("KELVARRA_BENCH_LOG") != nullptr;
+    const bool keep = std::getenv("KELVARRA_BENCH_KEEP") != nullptr;
     Log::SetSink([&](LogLevel, std::string_view line) {
         if (echo) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -109,13 +114,21 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
         site.Plaques.push_back(library.Plaque(scene.Story, SitePlaque::Facing({ 0.0f, 1.5f, 2.0f }, { 0.0f, 0.0f, -1.0f })));
         site.Plaques[0].TrackedAs = scene.TrackedAs;
         const SitePlaque& plaque = site.Plaques[0];
-        const Pose start = CameraPath::LookAt(plaque, scene.Distance + scene.ApproachLength, scene.AngleDeg);
-        const Pose end = CameraPath::LookAt(plaque, scene.Distance, scene.AngleDeg);
+        const auto held = [&](float distance) {
+            const Pose looking = CameraPath::LookAt(plaque, distance, scene.AngleDeg, scene.ElevationDeg);
+            return Pose { looking.Position, looking.Rotation * Quat::AngleAxis(scene.RollDeg, Vec3::Forward()) };
+        };
+        const Pose start = held(scene.Distance + scene.ApproachLength);
+        const Pose end = held(scene.Distance);
         device = SimulatedDevice::Create(site, CameraPath::Still(start), static_cast<std::uint64_t>(scene.Index) + 1u);
         device->Library = library.ReferenceLibrary();
+        // The walk along the path, in a shaking hand.
+        const HandShake hand(scene.ShakeSeed, scene.Shake);
+        device->PoseSource = [hand, path = &device->Path()](double t) { return hand.Apply(path->Evaluate(t), t); };
         device->Effects.BlurSigma = scene.Blur;
         device->Effects.NoiseSigma = scene.Noise;
         device->Effects.Gain = scene.Gain;
+        device->Effects.Bias = scene.Bias;
         device->Effects.Flicker = scene.Flicker;
         device->Effects.Vignette = scene.Vignette;
         device->Effects.ExposureSeconds = scene.Exposure;
@@ -125,11 +138,17 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
         FrameLoop::Instance().AddTogether([&] { objects = Kelvarra::MainScene::Build(device, library); });
         const auto ui = std::dynamic_pointer_cast<KelvarraUI::KelvarraUserInterface>(UIManager::Instance()->UserInterface());
         auto& scanner = *objects.Scanner;
-        scanner.SaveDebugImages = false;
+        // KELVARRA_BENCH_KEEP=1 keeps the scene's data folder with the OCR's input images (ocr_debug/),
+        // which only a development build writes: the scene is run as one.
+        scanner.SaveDebugImages = keep;
+        if (keep) {
+            BuildFlags::SetDevelopment(true);
+        }
         overrides.Apply(scanner);
         objects.ImageManager->OnTrackedImagesChanged.Subscribe([&](const TrackedImagesChangedEventArgs& report) {
             if (!candidate && !report.Added.empty()) {
                 candidate = now();
+                sighted = device->PathTime();
             }
         });
         scanner.OnPlaqueFound.Subscribe([&](KelvarraAR::ScannerSystem&, const KelvarraAR::StoryEventArgs& args) {
@@ -149,6 +168,7 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
             device->Path().Add(walkStart, start).Add(walkEnd, end);
             ui->ArState.SetValue(KelvarraAR::ARState::Scanning);
             while (!decided) {
+                device->Effects.Gain = sighted ? scene.GainAt(device->PathTime() + FrameSeconds - *sighted) : scene.Gain;
                 frame();
                 const double t = device->PathTime();
                 if (!settled && t >= walkEnd) {
@@ -184,7 +204,11 @@ SceneOutcome SceneRunner::Run(const RecognitionScene& scene, const ScannerOverri
     Log::SetSink({});
     FrameLoop::Instance().Reset();
     Folders::SetPersistentDataPath({});
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    if (keep) {
+        std::fprintf(stderr, "scene %d: %s\n", scene.Index, folder.c_str());
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     return outcome;
 }

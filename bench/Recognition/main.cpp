@@ -94,10 +94,17 @@ std::string LoadAverage()
 
 std::string Describe(const RecognitionScene& s)
 {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%s%s%s angle %.0f dist %.2f blur %.1f noise %.1f gain %.2f", s.Story.c_str(),
-        s.TrackedAs ? " as " : "", s.TrackedAs ? s.TrackedAs->c_str() : "", s.AngleDeg, s.Distance, s.Blur, s.Noise, s.Gain);
-    return buffer;
+    char buffer[384];
+    std::snprintf(buffer, sizeof buffer,
+        "%s%s%s angle %.0f elev %.0f roll %.0f dist %.2f blur %.1f noise %.1f gain %.2f%+.0f", s.Story.c_str(), s.TrackedAs ? " as " : "",
+        s.TrackedAs ? s.TrackedAs->c_str() : "", s.AngleDeg, s.ElevationDeg, s.RollDeg, s.Distance, s.Blur, s.Noise, s.Gain, s.Bias);
+    std::string text = buffer;
+    if (s.LightChanges()) {
+        std::snprintf(buffer, sizeof buffer, " light to %.2f from %.1f s after the sighting", s.GainAfter, s.LightChangeAt);
+        text += buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, " shutter 1/%.0f shake %.2f", 1.0 / s.Exposure, s.Shake);
+    return text + buffer;
 }
 
 int RunAll(const Options& options, const std::string& self)
@@ -184,7 +191,9 @@ int main(int argc, char** argv)
     try {
         const Options options = Parse(argc, argv);
         if (options.Scene) {
-            const SceneOutcome outcome = SceneRunner::Run(RecognitionScene::Generate(options.Seed, *options.Scene), options.Overrides);
+            const RecognitionScene scene = RecognitionScene::Generate(options.Seed, *options.Scene);
+            std::cerr << "scene " << scene.Index << ": " << Describe(scene) << "\n";
+            const SceneOutcome outcome = SceneRunner::Run(scene, options.Overrides);
             std::cout << outcome.Serialise() << std::endl;
             return 0;
         }

@@ -66,7 +66,7 @@ void LumaRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     }
     lighting.CornerSquared = std::max(lighting.CentreX * lighting.CentreX + lighting.CentreY * lighting.CentreY, 1.0f);
     SensorEffects::Light(rgba, width, height, lighting, _radiance.data());
-    _effects.Blur(_radiance, width, height, effects.BlurSigma);
+    _effects.Blur(_radiance, width, height, RenderEffects::BlurPixels(effects.BlurSigma, intr));
     CameraImageBuffer::Plane& plane = OnePlane(out, width, height, rowStride);
     SensorEffects::Quantise(_radiance.data(), width, height, effects.NoiseSigma, SplitMix::Mix(frameSeed), plane.Data.data(), rowStride);
 }

@@ -128,6 +128,8 @@ std::shared_ptr<CameraImageBuffer> SimulatedDevice::FreeBuffer()
 void SimulatedDevice::Step(double pathTime)
 {
     const double previous = _frames == 0 ? -std::numeric_limits<double>::infinity() : _pathTime;
+    _previousPathTime = previous;
+    _previousPose = _pose;
     _pathTime = pathTime;
 
     // The configuration the app chose, and the optics that go with it.
@@ -152,7 +154,7 @@ void SimulatedDevice::Step(double pathTime)
         _latest = buffer;
         _cameraManager->SetLatestImage(buffer);
         _cameraManager->PublishFrame({ Optics.DisplayMatrix() });
-        const float motion = MotionBlur::Sigma(travel.Length());
+        const float motion = RenderEffects::BlurMilliradians(MotionBlur::Sigma(travel.Length()), _intrinsics);
         Tracking.Update(_site, Optics, _intrinsics, _pose, pathTime, *_imageManager,
             std::sqrt(Effects.BlurSigma * Effects.BlurSigma + motion * motion));
     } else {
@@ -169,7 +171,16 @@ Vec2 SimulatedDevice::ExposureTravel(double pathTime) const
     if (!(Effects.ExposureSeconds > 0.0f)) {
         return Vec2::Zero();
     }
-    const Pose opened = _path.Evaluate(pathTime - static_cast<double>(Effects.ExposureSeconds));
+    // Where the phone was as the shutter opened. A pose source is a hand read live, known only at
+    // the frames: the way between the last frame and this one. A shutter stays open no longer than
+    // a frame lasts.
+    const double opening = pathTime - static_cast<double>(Effects.ExposureSeconds);
+    Pose opened = _pose;
+    if (!PoseSource) {
+        opened = _path.Evaluate(opening);
+    } else if (std::isfinite(_previousPathTime) && pathTime > _previousPathTime) {
+        opened = CameraPath().Add(_previousPathTime, _previousPose).Add(pathTime, _pose).Evaluate(opening);
+    }
     const Mat4 toNow = _pose.WorldToLocal();
     const Mat4 toOpened = opened.WorldToLocal();
     // The longest way any of these went: the point at the image's centre (at the distance of the

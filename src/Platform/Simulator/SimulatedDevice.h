@@ -62,7 +62,7 @@ public:
     TouchScript Touches;
     // A person holding the phone: when set, the camera's pose at a path time comes from here
     // instead of the path, and each frame's touches, given the previous and this frame's path time,
-    // instead of the script.
+    // instead of the script. The shutter's smear then follows the poses it gave.
     std::function<Pose(double)> PoseSource;
     std::function<TouchFrame(double, double)> TouchSource;
     // Given to the image tracking at Start when it has no library yet.
@@ -136,7 +136,8 @@ private:
     // frame; false before the first frame.
     bool ViewTables() const;
     // How far the picture moved while the shutter was open, pixels: the longest image motion of
-    // the point the camera looks at and of the corners of the plaques in view.
+    // the point the camera looks at and of the corners of the plaques in view, as the phone moved
+    // (along the path, or as the pose source had it).
     Vec2 ExposureTravel(double pathTime) const;
     // Finds the floor while the camera runs, loses it when it stops.
     void DetectFloor(bool cameraRuns);
@@ -156,6 +157,9 @@ private:
     int _frames { 0 };
     double _pathTime { 0.0 };
     Pose _pose {};
+    // The frame before, set as a frame starts: its path time (minus infinity in the first) and the camera's pose.
+    double _previousPathTime { 0.0 };
+    Pose _previousPose {};
     CameraIntrinsics _intrinsics {};
     std::shared_ptr<CameraImageBuffer> _latest;
     std::vector<std::shared_ptr<CameraImageBuffer>> _buffers;

@@ -14,8 +14,6 @@ namespace Platform {
 namespace {
 
 constexpr float NearestCorner = 0.05f;
-// The frame width the platforms detect images on.
-constexpr float DetectionFrameWidth = 640.0f;
 // Angles worked out in floats come a hair off the whole degrees a path was made with.
 constexpr float AngleSlackDeg = 0.01f;
 
@@ -106,7 +104,7 @@ Pose SimulatedImageTracking::Noisy(const Pose& pose, const Pose& cameraPose, std
 }
 
 void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics,
-    const Pose& cameraPose, double time, MemoryARTrackedImageManager& manager, float blurPx)
+    const Pose& cameraPose, double time, MemoryARTrackedImageManager& manager, float blurMrad)
 {
     ++_updates;
     TrackedImagesChangedEventArgs report;
@@ -126,7 +124,6 @@ void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& cam
         return;
     }
     const auto library = manager.ReferenceLibrary();
-    const float blur = intrinsics.Width > 0 ? blurPx * DetectionFrameWidth / static_cast<float>(intrinsics.Width) : blurPx;
 
     std::vector<Known> added;
     std::uint64_t index = 0;
@@ -138,9 +135,9 @@ void SimulatedImageTracking::Update(const Site& site, const SimulatedCamera& cam
         const auto found = std::find_if(_known.begin(), _known.end(), [&](const Known& k) { return k.Plaque == &plaque; });
         Known* entry = found == _known.end() ? nullptr : &*found;
         const bool isNew = entry == nullptr;
-        bool tracking = inView && angle <= MaxTrackingAngleDeg + AngleSlackDeg && coverage >= TrackCoverage && blur <= TrackBlurPx;
+        bool tracking = inView && angle <= MaxTrackingAngleDeg + AngleSlackDeg && coverage >= TrackCoverage && blurMrad <= TrackBlurMrad;
         if (isNew) {
-            tracking = inView && angle <= DetectAngleDeg + AngleSlackDeg && coverage >= DetectCoverage && blur <= DetectBlurPx;
+            tracking = inView && angle <= DetectAngleDeg + AngleSlackDeg && coverage >= DetectCoverage && blurMrad <= DetectBlurMrad;
             if (!tracking || !library) {
                 continue;
             }

@@ -38,10 +38,11 @@ public:
     // plaque is found, and beyond which a found one is only limited.
     float DetectAngleDeg { 70.0f };
     float MaxTrackingAngleDeg { 75.0f };
-    // Blur (standard deviation, optics and motion together) in pixels of a 640 pixel wide frame,
-    // the size the platforms detect on, up to which a plaque is found and a found one tracked.
-    float DetectBlurPx { 1.5f };
-    float TrackBlurPx { 3.0f };
+    // Blur (standard deviation, optics and motion together) up to which a plaque is found and a
+    // found one tracked, in milliradians as RenderEffects measures it, so that a frame of any size
+    // is judged alike: a pixel and a half of the 1280 px frame to be found, twice that to stay tracked.
+    float DetectBlurMrad { 1.5f };
+    float TrackBlurMrad { 3.0f };
     // Pose noise of every report: position per axis as a share of the distance to the camera,
     // rotation in degrees.
     float PositionNoise { 0.003f };
@@ -53,9 +54,9 @@ public:
 
     // Publishes one change report to the manager, when there is anything to report and the manager
     // is enabled. A manager restarted since the last update has lost its images: they are found
-    // afresh. `blurPx` is the frame's blur in its own pixels.
+    // afresh. `blurMrad` is the frame's blur in milliradians.
     void Update(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose,
-        double time, MemoryARTrackedImageManager& manager, float blurPx = 0.0f);
+        double time, MemoryARTrackedImageManager& manager, float blurMrad = 0.0f);
 
     // Whether the plaque is in view of a camera at that pose.
     static bool InView(const SitePlaque& plaque, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose);

@@ -4,7 +4,9 @@
 #include "Platform/Simulator/SimulatedCamera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ protected:
     }
 
     static Pose Away(const Pose& looking) { return { looking.Position, looking.Rotation * Quat::AngleAxis(180.0f, Vec3::Up()) }; }
+    Pose Turned(float degrees) const { return { AtOldMill.Position, Quat::AngleAxis(degrees, Vec3::Up()) * AtOldMill.Rotation }; }
 
     // 'Old Mill' alone, so that no other plaque comes into view as the camera turns.
     static Platform::Site OldMillAlone()
@@ -208,7 +211,7 @@ TEST_F(Tracking, APlaqueIsFoundOnlyLargeEnoughNotTooSteepAndSharpThenTrackedSmal
     struct Case {
         float Distance;
         float Angle;
-        // Optical blur in pixels of the 640 x 480 frame.
+        // Optical blur, milliradians.
         float Blur;
         bool Found;
     };
@@ -314,6 +317,116 @@ TEST_F(Tracking, AFastTurnSmearsTheFrameAndHidesAPlaqueNotYetFound)
     EXPECT_GE(smeared, 4) << "found only once the turn ends at 0.5 s";
     EXPECT_NE(frameAt(1.0f / 30.0f, 0.3), frameAt(0.0f, 0.3)) << "smeared while turning";
     EXPECT_EQ(frameAt(1.0f / 30.0f, 0.7), frameAt(0.0f, 0.7)) << "sharp once still";
+}
+
+TEST_F(Tracking, OneBlurIsJudgedAndDrawnAlikeAtEveryFrameSize)
+{
+    struct Case {
+        // Optical blur, milliradians, and a steady turn across the plaque, degrees a second.
+        float Blur;
+        float TurnDegPerSecond;
+        bool Found;
+    };
+    // Found up to 1.5 mrad; a turn at 1/30 s smears by its way over the shutter time.
+    const Case cases[] = { { 1.4f, 0.0f, true }, { 1.7f, 0.0f, false }, { 0.0f, 4.0f, true }, { 0.0f, 20.0f, false } };
+    for (const Platform::CameraConfiguration size : { Platform::CameraConfiguration { 640, 480 }, Platform::CameraConfiguration { 1280, 960 } }) {
+        for (const Case c : cases) {
+            SCOPED_TRACE(testing::Message() << size.Width << " px, blur " << c.Blur << ", turning " << c.TurnDegPerSecond << " degrees a second");
+            ImageManager->SetEnabled(false);
+            ImageManager->SetEnabled(true);
+            CameraPath path;
+            // Turning already as the first shutter opens, through straight on at 0.2 s.
+            path.Add(-1.0, Turned(-1.2f * c.TurnDegPerSecond)).Add(1.0, Turned(0.8f * c.TurnDegPerSecond));
+            auto device = MakeDevice(Site, path);
+            device->Optics.StartConfiguration = size;
+            device->Effects.BlurSigma = c.Blur;
+            device->Effects.ExposureSeconds = 1.0f / 30.0f;
+            device->Start();
+            const auto frames = Run(0.5);
+            device->Stop();
+            EXPECT_EQ(std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return !f.Added.empty(); }), c.Found);
+        }
+    }
+
+    // The picture loses the same share of its detail to one blur at both sizes: the squared
+    // difference of neighbouring cells, blurred against sharp, the frame taken in 320 x 240 cells.
+    const auto detail = [&](Platform::CameraConfiguration size, float blur) {
+        auto device = MakeDevice(Site, CameraPath::Still(AtOldMill));
+        device->Optics.StartConfiguration = size;
+        device->Effects.BlurSigma = blur;
+        device->Start();
+        device->Step(0.0);
+        const auto& image = *device->LatestImage();
+        EXPECT_EQ(image.Width, size.Width);
+        const auto& plane = image.Planes[0];
+        const int cell = image.Width / 320;
+        std::vector<double> cells(320u * 240u);
+        for (int y = 0; y < 240 * cell; ++y) {
+            for (int x = 0; x < 320 * cell; ++x) {
+                cells[static_cast<std::size_t>(y / cell * 320 + x / cell)] += plane.Data[static_cast<std::size_t>(y * plane.RowStride + x)];
+            }
+        }
+        double sum = 0.0;
+        for (std::size_t i = 1; i < cells.size(); ++i) {
+            if (i % 320 != 0) {
+                const double d = (cells[i] - cells[i - 1]) / (cell * cell);
+                sum += d * d;
+            }
+        }
+        return sum;
+    };
+    for (const float blur : { 1.0f, 3.0f }) {
+        double kept[2] {};
+        int i = 0;
+        for (const Platform::CameraConfiguration size : { Platform::CameraConfiguration { 640, 480 }, Platform::CameraConfiguration { 1280, 960 } }) {
+            kept[i++] = detail(size, blur) / detail(size, 0.0f);
+        }
+        EXPECT_NEAR(kept[1], kept[0], 0.2 * kept[0]) << "blur " << blur;
+    }
+}
+
+TEST_F(Tracking, TheShutterFollowsThePoseThePhoneHasNotThePathBeneath)
+{
+    // Held at the plaque for 0.3 s, then swung at 60 degrees a second: once by the path under a
+    // phone that a hand holds still, once by a hand read live (as the window's) over a still path.
+    const auto swing = [&](double t) { return Turned(static_cast<float>(std::max(0.0, t - 0.3) * 60.0)); };
+    CameraPath swungPath;
+    swungPath.Add(0.0, swing(0.0)).Add(0.3, swing(0.3)).Add(1.3, swing(1.3));
+    for (const bool handSwings : { true, false }) {
+        SCOPED_TRACE(handSwings ? "the hand swings" : "the path swings");
+        // The frames at 0, 0.1, ..., 0.5 s; the last one's picture and the plaque's last state.
+        const auto last = [&](float exposure) {
+            ImageManager->SetEnabled(false);
+            ImageManager->SetEnabled(true);
+            auto device = MakeDevice(Site, handSwings ? CameraPath::Still(AtOldMill) : swungPath);
+            Pose hand = AtOldMill;
+            device->PoseSource = [&hand](double) { return hand; };
+            device->Effects.ExposureSeconds = exposure;
+            device->Start();
+            std::optional<TrackingState> state;
+            auto subscription = ImageManager->OnTrackedImagesChanged.Subscribe([&state](const Platform::TrackedImagesChangedEventArgs& report) {
+                for (const auto& image : report.Added.empty() ? report.Updated : report.Added) {
+                    state = image->TrackingState;
+                }
+            });
+            for (int i = 0; i <= 5; ++i) {
+                hand = handSwings ? swing(0.1 * i) : AtOldMill;
+                device->Step(0.1 * i);
+            }
+            subscription.Unsubscribe();
+            return std::pair { device->LatestImage()->Planes[0].Data, state };
+        };
+        const auto [sharp, sharpState] = last(0.0f);
+        const auto [shot, state] = last(1.0f / 30.0f);
+        EXPECT_EQ(sharpState, TrackingState::Tracking);
+        if (handSwings) {
+            EXPECT_NE(shot, sharp) << "smeared as the phone swings";
+            EXPECT_EQ(state, TrackingState::Limited) << "too blurred to track";
+        } else {
+            EXPECT_EQ(shot, sharp) << "sharp in a hand held still";
+            EXPECT_EQ(state, TrackingState::Tracking);
+        }
+    }
 }
 
 } // namespace
