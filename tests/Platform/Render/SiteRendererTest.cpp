@@ -67,7 +67,10 @@ TEST_F(SiteInColour, AChangeToAnythingTheFrameIsDrawnFromDrawsItAgain)
         std::function<void(View&)> Change;
     };
     const Platform::Site site = AuthoredSite();
-    View original { site, {}, {}, CameraPath::LookAt(site.Plaques[0], 2.2f, 25.0f, 8.0f) };
+    // Set member by member: an optimised GCC takes the braced camera for one left uninitialised.
+    View original;
+    original.Site = site;
+    original.Pose = CameraPath::LookAt(site.Plaques[0], 2.2f, 25.0f, 8.0f);
     original.Intrinsics = original.Camera.IntrinsicsFor({ 320, 240 });
     const std::vector<Case> cases {
         { "the phone moves", [](View& v) { v.Pose.Position.x += 0.05f; } },
