@@ -18,7 +18,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Platform {
 
@@ -96,6 +99,32 @@ void SimulatedDevice::Start()
 }
 
 void SimulatedDevice::Stop() { _subscription.Unsubscribe(); }
+
+namespace {
+
+// The OCR library's thread pool (OpenMP) reads its limit from the environment the process started
+// with, as it is loaded, and the video decoder's libraries bring that pool in before main, where a
+// setenv comes too late. So a process of the simulated phone started without a limit starts itself
+// again with one, before any library's start-up; a limit the caller set stands. Should the new
+// start fail, the process goes on as it is.
+void StartWithOneOcrThread(int, char** argv, char** envp)
+{
+    constexpr std::string_view Name = "OMP_THREAD_LIMIT=";
+    std::size_t count = 0;
+    for (; envp[count] != nullptr; ++count) {
+        if (std::string_view(envp[count]).starts_with(Name)) {
+            return;
+        }
+    }
+    static char limit[] = "OMP_THREAD_LIMIT=1";
+    std::vector<char*> environment(envp, envp + count);
+    environment.push_back(limit);
+    environment.push_back(nullptr);
+    ::execve("/proc/self/exe", argv, environment.data());
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*const OneOcrThreadFromTheStart)(int, char**, char**) = StartWithOneOcrThread;
+
+} // namespace
 
 void SimulatedDevice::LimitOcrThreads()
 {

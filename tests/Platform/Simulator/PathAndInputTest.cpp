@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +159,19 @@ TEST_F(DeviceInput, StartingSetsThePhonesScreenAndHoldsTheOcrToOneThreadUnlessTh
     }
     kept ? ::setenv("OMP_THREAD_LIMIT", kept->c_str(), 1) : ::unsetenv("OMP_THREAD_LIMIT");
     Platform::Screen::Set(1080, 1920, Platform::ScreenOrientation::Portrait);
+}
+
+// The OCR library's thread pool reads its limit from the environment the process started with, which
+// libraries loaded before main bring it to read: the limit is there from the start.
+TEST(OcrThreads, TheProcessStartsWithALimitInItsEnvironment)
+{
+    std::ifstream file("/proc/self/environ", std::ios::binary);
+    ASSERT_TRUE(file);
+    bool limited = false;
+    for (std::string entry; std::getline(file, entry, '\0');) {
+        limited = limited || entry.starts_with("OMP_THREAD_LIMIT=");
+    }
+    EXPECT_TRUE(limited);
 }
 
 } // namespace
