@@ -65,6 +65,17 @@ protected:
         ASSERT_TRUE(video) << SDL_GetError();
     }
 
+    // The window's visit with its data and gallery in the test's folder, at this window scale.
+    Kelvarra::VisitOptions Options(double scale) const
+    {
+        Kelvarra::VisitOptions options;
+        options.DataFolder = _folder.Path() / "data";
+        options.GalleryFolder = _folder.Path() / "gallery";
+        options.Window = true;
+        options.WindowScale = scale;
+        return options;
+    }
+
     Testing::TemporaryFolder _folder;
 };
 
@@ -179,11 +190,7 @@ void Close()
 TEST_F(WindowVisitTest, ByHandFromTheSplashPageToASavedScreenshot)
 {
     Testing::LogCapture log;
-    Kelvarra::VisitOptions options;
-    options.DataFolder = _folder.Path() / "data";
-    options.GalleryFolder = _folder.Path() / "gallery";
-    options.Window = true;
-    options.WindowScale = 0.35;
+    const Kelvarra::VisitOptions options = Options(0.35);
     Kelvarra::WindowVisit visit(options);
     visit.Window().KeepPresentedPixels(true);
 
@@ -349,11 +356,7 @@ Rgb WindowColourAt(Kelvarra::WindowVisit& visit, Platform::UI::Vector2 point)
 // The about page's theme drop-down by the window's mouse: it opens, takes a choice and closes.
 TEST_F(WindowVisitTest, ByHandTheThemeDropDownOpensTakesAChoiceAndCloses)
 {
-    Kelvarra::VisitOptions options;
-    options.DataFolder = _folder.Path() / "data";
-    options.GalleryFolder = _folder.Path() / "gallery";
-    options.Window = true;
-    options.WindowScale = 0.35;
+    const Kelvarra::VisitOptions options = Options(0.35);
     {
         Platform::FilePreferences stored(options.DataFolder);
         stored.SetInt("HasVisitedScanPage", 1);
@@ -441,11 +444,7 @@ TEST_F(WindowVisitTest, ByHandTheThemeDropDownOpensTakesAChoiceAndCloses)
 TEST_F(WindowVisitTest, AWindowDestroyedFromOutsideEndsAsAClose)
 {
     Testing::LogCapture log;
-    Kelvarra::VisitOptions options;
-    options.DataFolder = _folder.Path() / "data";
-    options.GalleryFolder = _folder.Path() / "gallery";
-    options.Window = true;
-    options.WindowScale = 0.3;
+    const Kelvarra::VisitOptions options = Options(0.3);
     Kelvarra::WindowVisit visit(options);
 
     int frames = 0;

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace Platform {
 
@@ -98,10 +97,7 @@ void ARViewRenderer::DrawPicture(std::uint32_t* pixels, int width, int height, P
     const std::uint32_t red = FillRed, green = FillGreen, blue = FillBlue;
     const std::uint32_t fill = 0xFF000000u | (green << 8) | (screen ? (red << 16) | blue : (blue << 16) | red);
     // Little-endian words: the first byte in memory is the lowest (see PixelRows).
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t at = 0; at < count; ++at) {
-        std::memcpy(pixels + at, &fill, sizeof fill);
-    }
+    std::fill_n(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
 }
 
 void ARViewRenderer::Draw(const Camera& camera, std::uint32_t* pixels, int width, int height, PictureCover::Order order)

@@ -11,6 +11,7 @@
 #include "Platform/Simulator/SimulatedCamera.h"
 #include "Platform/Simulator/Site.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
@@ -143,9 +144,6 @@ const GlTexture& SiteRenderer::TextureOf(const std::shared_ptr<const PlaqueFace>
 SiteRenderer::View SiteRenderer::ViewOf(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intr, const Pose& cameraPose)
 {
     View view;
-    for (const SitePlaque& plaque : site.Plaques) {
-        view.Plaques.push_back({ plaque.Face, plaque.Size, plaque.Pose });
-    }
     view.FloorHeight = site.Floor.Height;
     view.FloorCentre = site.Floor.Centre;
     view.ImageRight = camera.ImageRight();
@@ -162,7 +160,9 @@ SiteRenderer::View SiteRenderer::ViewOf(const Site& site, const SimulatedCamera&
 
 bool SiteRenderer::Shows(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intr, const Pose& cameraPose) const
 {
-    return _drawn && *_drawn == ViewOf(site, camera, intr, cameraPose);
+    const auto same = [](const Plaque& drawn, const SitePlaque& now) { return drawn.Face == now.Face && drawn.Size == now.Size && drawn.Pose == now.Pose; };
+    return _drawn && *_drawn == ViewOf(site, camera, intr, cameraPose)
+        && std::equal(_drawnPlaques.begin(), _drawnPlaques.end(), site.Plaques.begin(), site.Plaques.end(), same);
 }
 
 void SiteRenderer::Render(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intr, const Pose& cameraPose,
@@ -237,6 +237,10 @@ void SiteRenderer::Render(const Site& site, const SimulatedCamera& camera, const
     _sky->Draw(0, 3);
     glDepthMask(GL_TRUE);
     _target->Read(rgba);
+    _drawnPlaques.clear();
+    for (const SitePlaque& plaque : site.Plaques) {
+        _drawnPlaques.push_back({ plaque.Face, plaque.Size, plaque.Pose });
+    }
     _drawn = ViewOf(site, camera, intr, cameraPose);
 }
 

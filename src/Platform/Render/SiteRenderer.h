@@ -41,15 +41,13 @@ public:
     bool Shows(const Site& site, const SimulatedCamera& camera, const CameraIntrinsics& intrinsics, const Pose& cameraPose) const;
 
 private:
-    // Everything a frame is drawn from.
+    // Everything a frame is drawn from: the plaques, and the rest in one comparable record.
+    struct Plaque {
+        std::shared_ptr<const PlaqueFace> Face;
+        Vec2 Size {};
+        Platform::Pose Pose {};
+    };
     struct View {
-        struct Plaque {
-            std::shared_ptr<const PlaqueFace> Face;
-            Vec2 Size {};
-            Platform::Pose Pose {};
-            bool operator==(const Plaque&) const = default;
-        };
-        std::vector<Plaque> Plaques;
         float FloorHeight { 0.0f };
         Vec2 FloorCentre {};
         Vec2 ImageRight {};
@@ -79,6 +77,8 @@ private:
     std::unique_ptr<GlTexture> _stone;
     std::unique_ptr<GlTexture> _clouds;
     std::map<const PlaqueFace*, Face> _faces;
+    // What the last frame was drawn from, kept in place so that asking each frame allocates nothing.
+    std::vector<Plaque> _drawnPlaques;
     std::optional<View> _drawn;
 };
 
